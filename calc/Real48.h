@@ -1,0 +1,57 @@
+// The 48-bit stored real, its conversions to and from the 80-bit working type,
+// the parse of an input field and the rendering of a result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+// The working type: x87 80-bit extended, 64-bit significand, round to nearest even.
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended must have a 64-bit significand (x87 extended)");
+static_assert(std::numeric_limits<Extended>::max_exponent >= 16384,
+              "Extended must have a 15-bit exponent");
+
+// Six bytes, least significant first:
+//   Bytes[0]     exponent, biased by 129; 0 means the value is zero
+//   Bytes[1..4]  fraction bits 0..31
+//   Bytes[5]     bits 0..6: fraction bits 32..38; bit 7: sign
+// Value = (-1)^sign * (1 + fraction / 2^39) * 2^(exponent - 129).
+struct Real48 {
+    std::array<std::uint8_t, 6> Bytes{};
+    friend bool operator==(const Real48&, const Real48&) = default;
+};
+
+// The calculator's two arithmetic faults. what() is exactly
+// "Floating point overflow" or "Invalid floating point operation".
+class FloatError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* OverflowMessage = "Floating point overflow";
+inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";
+
+// Exact. Exponent byte 0 gives +0.
+Extended ToExtended(Real48 value);
+
+// Keeps significand bits 62..24 and rounds on bit 23 alone (half away from zero).
+// Magnitudes below 2^-128 give zero; a rounded magnitude of 2^127 or more throws
+// FloatError(OverflowMessage).
+Real48 ToReal48(Extended value);
+
+// The number an input field's text stands for, or 0 when it is not a number.
+// Never throws; runs in the default floating-point environment and restores the
+// caller's environment before it returns.
+Extended ParseField(std::string_view text);
+
+// Fixed notation with one decimal, rounded half away from zero on the 18-digit
+// decimal form, at least three characters wide (scientific form from 10^36 up).
+std::string FormatIBU(Extended value);
+
+}  // namespace calc
