@@ -1,0 +1,154 @@
+// libFuzzer target for the arithmetic.
+//
+// Any byte string is a field text: ParseField, ToReal48, and FormatIBU of both
+// the parsed and the stored value. Its first 30 bytes are also five raw Real48
+// (any bytes at all, as if a caller had corrupted them) for ComputeAdditionIBU
+// in both unit modes, and its last six bytes a running total for
+// AccumulateTotal. FloatError with one of its two messages is an allowed
+// outcome; anything else that escapes, and any broken guarantee below, aborts.
+
+#include "HopAddition.h"
+#include "Real48.h"
+
+#include <cfenv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const char* detail = "")
+{
+    std::fprintf(stderr, "fuzz_calc: %s%s%s\n", what, *detail ? ": " : "", detail);
+    std::abort();
+}
+
+// Runs body; a FloatError with an exact message is fine, anything else aborts.
+template <typename Body>
+void AllowFloatError(const char* stage, Body&& body)
+{
+    try {
+        body();
+    } catch (const calc::FloatError& error) {
+        if (std::strcmp(error.what(), calc::OverflowMessage) != 0
+            && std::strcmp(error.what(), calc::InvalidOperationMessage) != 0)
+            Fail("FloatError with an unexpected message", error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fuzz_calc: in %s\n", stage);
+        Fail("exception other than FloatError", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "fuzz_calc: in %s\n", stage);
+        Fail("exception of an unknown type");
+    }
+}
+
+// A result text is never empty, at least three characters wide, and made of
+// digits, one point, a leading space or minus, and in scientific form E and
+// an exponent sign.
+void CheckResultText(const std::string& text)
+{
+    if (text.empty())
+        Fail("FormatIBU returned an empty text");
+    if (text.size() < 3)
+        Fail("FormatIBU returned fewer than three characters", text.c_str());
+    if (text.find_first_not_of(" -+.0123456789E") != std::string::npos)
+        Fail("FormatIBU returned an unexpected character", text.c_str());
+    if (text.find('.') == std::string::npos)
+        Fail("FormatIBU returned a text without a point", text.c_str());
+}
+
+calc::Real48 ReadReal48(const std::uint8_t* bytes)
+{
+    calc::Real48 r;
+    std::memcpy(r.Bytes.data(), bytes, r.Bytes.size());
+    return r;
+}
+
+// The stored form of r: a zero exponent byte means zero, all six bytes 0.
+calc::Real48 Canonical(calc::Real48 r)
+{
+    return r.Bytes[0] == 0 ? calc::Real48{} : r;
+}
+
+// Every Real48 converts to extended exactly and back to itself.
+void CheckRoundTrip(calc::Real48 r)
+{
+    calc::Real48 back;
+    try {
+        back = calc::ToReal48(calc::ToExtended(r));
+    } catch (...) {
+        Fail("ToReal48(ToExtended(r)) threw for a stored value");
+    }
+    if (!(back == Canonical(r)))
+        Fail("ToReal48(ToExtended(r)) differs from r");
+}
+
+void FuzzFieldText(std::string_view text)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    calc::Extended parsed = 0;
+    try {
+        parsed = calc::ParseField(text);
+    } catch (...) {
+        Fail("ParseField threw");
+    }
+    // ParseField hands the caller's environment back with no flag raised.
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        Fail("ParseField left floating-point exception flags raised");
+    if (std::fegetround() != FE_TONEAREST)
+        Fail("ParseField changed the rounding mode");
+
+    AllowFloatError("FormatIBU of the parsed value",
+                    [&] { CheckResultText(calc::FormatIBU(parsed)); });
+    AllowFloatError("ToReal48 of the parsed value", [&] {
+        const calc::Real48 stored = calc::ToReal48(parsed);
+        if (stored.Bytes[0] == 0 && !(stored == calc::Real48{}))
+            Fail("ToReal48 gave a zero with non-zero bytes");
+        CheckRoundTrip(stored);
+        CheckResultText(calc::FormatIBU(calc::ToExtended(stored)));
+    });
+}
+
+void FuzzAddition(const std::uint8_t* data, std::size_t size)
+{
+    calc::HopAddition addition;
+    addition.Quantity = ReadReal48(data);
+    addition.Alpha = ReadReal48(data + 6);
+    addition.Time = ReadReal48(data + 12);
+    addition.Gravity = ReadReal48(data + 18);
+    addition.Volume = ReadReal48(data + 24);
+    const calc::Real48 TotalIBU = ReadReal48(data + size - 6);
+
+    for (const bool MetricUnits : {false, true}) {
+        AllowFloatError(MetricUnits ? "metric addition" : "U.S. addition", [&] {
+            const std::optional<calc::Real48> result =
+                calc::ComputeAdditionIBU(addition, MetricUnits);
+            if (!result)
+                return;
+            // Five positive inputs give a bitterness of zero or more.
+            if (result->Bytes[5] & 0x80u)
+                Fail("ComputeAdditionIBU gave a negative result");
+            CheckRoundTrip(*result);
+            CheckResultText(calc::FormatIBU(calc::ToExtended(*result)));
+            const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
+            CheckRoundTrip(total);
+            CheckResultText(calc::FormatIBU(calc::ToExtended(total)));
+        });
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzFieldText(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (size >= 30)
+        FuzzAddition(data, size);
+    return 0;
+}
