@@ -1,0 +1,212 @@
+// The bitterness of one hop addition and the running total.
+#include "HopAddition.h"
+#include "Real48.h"
+#include "Real48Bytes.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using calc::Extended;
+using calc::HopAddition;
+using calc::Real48;
+
+namespace {
+
+Real48 Field(const QString& text)
+{
+    return calc::ToReal48(calc::ParseField(text.toStdString()));
+}
+
+HopAddition Addition(const QStringList& fields)
+{
+    Q_ASSERT(fields.size() == 5);
+    return {Field(fields[0]), Field(fields[1]), Field(fields[2]), Field(fields[3]), Field(fields[4])};
+}
+
+QString Shown(const Real48& r)
+{
+    return QString::fromStdString(calc::FormatIBU(calc::ToExtended(r)));
+}
+
+QString FloatErrorOf(const HopAddition& addition, bool metric)
+{
+    try {
+        calc::ComputeAdditionIBU(addition, metric);
+    } catch (const calc::FloatError& e) {
+        return QString::fromLatin1(e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+class tst_HopAddition : public QObject {
+    Q_OBJECT
+private slots:
+    void brew_data();
+    void brew();
+    void noResult_data();
+    void noResult();
+    void errors_data();
+    void errors();
+    void exponentialDomainEdge();
+    void powerOfGravityBase();
+    void totalOverflow();
+};
+
+// Additions from a fresh total of 0, one after the other; each row gives the
+// stored result (its bytes, or the leading digits of its value) and the two
+// texts shown.
+void tst_HopAddition::brew_data()
+{
+    QTest::addColumn<QList<QStringList>>("additions");  // quantity, alpha, time, gravity, volume, "US"/"Metric"
+    QTest::addColumn<QString>("lastResult");             // bytes "85 01 ..." or a decimal
+    QTest::addColumn<QString>("shownResult");
+    QTest::addColumn<QString>("shownTotal");
+
+    const QStringList first{"1", "5", "60", "1.050", "5", "US"};
+    const QStringList fifteen{"1", "5", "15", "1.050", "5", "US"};
+    const QStringList dash{".0024", "5", "60", "1.050", "5", "US"};
+    auto row = [](const char* tag, QList<QStringList> additions, const char* result, const char* shown, const char* total) {
+        QTest::newRow(tag) << additions << QString::fromLatin1(result) << QString::fromLatin1(shown)
+                           << QString::fromLatin1(total);
+    };
+    row("US 1 oz 5% 60 min 1.050 5 gal", {first}, "85 01 5C 6C F8 07", "17.0", "17.0");
+    row("the same addition again", {first, first}, "85 01 5C 6C F8 07", "17.0", "34.0");
+    row("metric 28 g in 19 l is the same", {{"28", "5", "60", "1.050", "19", "Metric"}}, "85 01 5C 6C F8 07", "17.0", "17.0");
+    row("15 minutes", {fifteen}, "8.43361310257751", "8.4", "8.4");
+    row("15 minutes after the first", {first, fifteen}, "8.43361310257751", "8.4", "25.4");
+    row("100% alpha", {{"1", "100", "60", "1.05", "5", "US"}}, "339.926008582580", "339.9", "339.9");
+    row("gravity 1.000", {{"1", "5", "60", "1.000", "5", "US"}}, "26.6384467711032", "26.6", "26.6");
+    row("gravity below 1", {{"1", "5", "60", ".5", "5", "US"}}, "2382.61511180922", "2382.6", "2382.6");
+    row("half an ounce", {{".5", "5", "60", "1.050", "5", "US"}}, "8.49815021456743", "8.5", "8.5");
+    row("a twentieth of an ounce", {{".05", "5", "60", "1.050", "5", "US"}}, "0.849815021456379", "0.8", "0.8");
+    row("4 oz 10% 90 min", {{"4", "10", "90", "1.050", "5", "US"}}, "145.450123365968", "145.5", "145.5");
+    row("a dash", {dash}, "0.0407911210299403", "0.0", "0.0");
+    row("a dash twice totals 0.1", {dash, dash}, "0.0407911210299403", "0.0", "0.1");
+    row("gravity 11 underflows to 0", {{"1", "5", "60", "11", "5", "US"}}, "00 00 00 00 00 00", "0.0", "0.0");
+    row("gravity 1264 underflows to 0", {{"1", "5", "60", "1264", "5", "US"}}, "00 00 00 00 00 00", "0.0", "0.0");
+    row("US extremes", {{"99999", "99999", "99999", ".0001", ".0001", "US"}}, "23415383455959089152", "23415383455959089200.0", "23415383455959089200.0");
+    row("metric extremes", {{"99999", "99999", "99999", ".0001", ".0001", "Metric"}}, "3.17780204044943e18", "3177802040449433600.0", "3177802040449433600.0");
+    // 3 gallons make 11.4 liters only after a second rounding, after * 0.95.
+    row("3 gallons rounded twice", {{"1", "5", "60", "1.050", "3", "US"}}, "28.3271673819108", "28.3", "28.3");
+}
+
+void tst_HopAddition::brew()
+{
+    QFETCH(QList<QStringList>, additions);
+    QFETCH(QString, lastResult);
+    QFETCH(QString, shownResult);
+    QFETCH(QString, shownTotal);
+
+    Real48 total{};
+    Real48 result{};
+    for (const QStringList& a : additions) {
+        const std::optional<Real48> r = calc::ComputeAdditionIBU(Addition(a.mid(0, 5)), a[5] == "Metric");
+        QVERIFY(r.has_value());
+        result = *r;
+        total = calc::AccumulateTotal(total, result);
+    }
+    // A decimal given to 15 digits pins a 40-bit significand: the stored real
+    // nearest to it is the result itself.
+    const Real48 expected = lastResult.contains(' ') ? Real48FromHex(qPrintable(lastResult))
+                                                     : calc::ToReal48(std::strtold(qPrintable(lastResult), nullptr));
+    QCOMPARE(result, expected);
+    QCOMPARE(Shown(result), shownResult);
+    QCOMPARE(Shown(total), shownTotal);
+}
+
+void tst_HopAddition::noResult_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("metric");
+    QTest::newRow("time 0, although the formula gives 0 IBU") << QStringList{"1", "5", "0", "1.050", "5"} << false;
+    QTest::newRow("empty quantity") << QStringList{"", "5", "60", "1.050", "5"} << false;
+    QTest::newRow("empty alpha") << QStringList{"1", "", "60", "1.050", "5"} << false;
+    QTest::newRow("empty time") << QStringList{"1", "5", "", "1.050", "5"} << false;
+    QTest::newRow("empty gravity") << QStringList{"1", "5", "60", "", "5"} << false;
+    QTest::newRow("empty volume") << QStringList{"1", "5", "60", "1.050", ""} << false;
+    QTest::newRow("two points in a field") << QStringList{"1.2.", "5", "60", "1.050", "5"} << false;
+    QTest::newRow("negative pasted quantity") << QStringList{"-1", "5", "60", "1.050", "5"} << true;
+    QTest::newRow("quantity too small to store") << QStringList{"1e-39", "5", "60", "1.050", "5"} << true;
+    // The validity test comes before the exponential: a huge time with a
+    // missing gravity gives no result rather than an error.
+    QTest::newRow("huge time, zero gravity") << QStringList{"1", "5", "1e9", "0", "5"} << false;
+}
+
+void tst_HopAddition::noResult()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(bool, metric);
+    QCOMPARE(calc::ComputeAdditionIBU(Addition(fields), metric), std::optional<Real48>{});
+}
+
+void tst_HopAddition::errors_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<QString>("message");
+    const QString invalid = "Invalid floating point operation";
+    const QString overflow = "Floating point overflow";
+    QTest::newRow("gravity 1265") << QStringList{"1", "5", "60", "1265", "5"} << false << invalid;
+    QTest::newRow("gravity 99999") << QStringList{"1", "5", "60", "99999", "5"} << false << invalid;
+    QTest::newRow("pasted time 3e5") << QStringList{"1", "5", "3e5", "1.050", "5"} << true << invalid;
+    QTest::newRow("pasted 1E38 ounces overflow the conversion") << QStringList{"1E38", "5", "60", "1.050", "5"} << false << overflow;
+    QTest::newRow("pasted 1E38 gallons overflow the conversion") << QStringList{"1", "5", "60", "1.050", "1E38"} << false << overflow;
+    QTest::newRow("result beyond the stored range") << QStringList{"1e38", "1e38", "60", ".5", "1e-38"} << true << overflow;
+}
+
+void tst_HopAddition::errors()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(bool, metric);
+    QFETCH(QString, message);
+    QCOMPARE(FloatErrorOf(Addition(fields), metric), message);
+}
+
+// exp accepts x only while |x * log2 e| < 16384, that is |x| < 16384 ln 2.
+void tst_HopAddition::exponentialDomainEdge()
+{
+    const Real48 e = calc::ToReal48(std::exp(1.0L));
+    const Extended limit = 16384.0L * std::log(2.0L);  // 11356.5234
+    // Exponents just inside and just outside, as stored reals: exp(x * ln e) = exp(x).
+    const Real48 inside = calc::ToReal48(-(limit - 0.001L));
+    const Real48 outside = calc::ToReal48(-(limit + 0.001L));
+    QCOMPARE(calc::Power(e, inside), Real48{});  // far below the stored range: zero, no error
+    try {
+        calc::Power(e, outside);
+        QFAIL("no error raised");
+    } catch (const calc::FloatError& err) {
+        QCOMPARE(QString::fromLatin1(err.what()), QStringLiteral("Invalid floating point operation"));
+    }
+    // Between the largest typed gravity that gives a result and the first that does not.
+    QCOMPARE(FloatErrorOf(Addition({"1", "5", "60", "1264.6335", "5"}), false), QString());
+    QCOMPARE(FloatErrorOf(Addition({"1", "5", "60", "1264.6336", "5"}), false),
+             QStringLiteral("Invalid floating point operation"));
+}
+
+void tst_HopAddition::powerOfGravityBase()
+{
+    const Real48 base = Real48FromHex("74 8D 97 6E 12 03");
+    QCOMPARE(calc::Power(base, Real48{}), calc::ToReal48(1.0L));  // gravity 1.000: exp(0)
+    QCOMPARE(calc::Power(base, calc::ToReal48(1.0L)), base);
+    // ln of the stored base, -8.987196820662527...
+    const Real48 lnBase = calc::ToReal48(std::log(calc::ToExtended(base)));
+    QVERIFY(std::fabs(calc::ToExtended(lnBase) + 8.987196820662527L) < 1e-11L);
+}
+
+void tst_HopAddition::totalOverflow()
+{
+    const Real48 big = calc::ToReal48(1.0e38L);
+    QCOMPARE(calc::AccumulateTotal(calc::ToReal48(0.5e38L), big), calc::ToReal48(1.5e38L));
+    try {
+        calc::AccumulateTotal(big, big);
+        QFAIL("no error raised");
+    } catch (const calc::FloatError& e) {
+        QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Floating point overflow"));
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_HopAddition)
+#include "tst_HopAddition.moc"
