@@ -4,13 +4,14 @@
 // the parsed and the stored value. Its first 30 bytes are also five raw Real48
 // (any bytes at all, as if a caller had corrupted them) for ComputeAdditionIBU
 // in both unit modes, and its last six bytes a running total for
-// AccumulateTotal. FloatError with one of its two messages is an allowed
+// AccumulateTotal. Every result text must read back as the value it shows. FloatError with one of its two messages is an allowed
 // outcome; anything else that escapes, and any broken guarantee below, aborts.
 
 #include "HopAddition.h"
 #include "Real48.h"
 
 #include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +64,33 @@ void CheckResultText(const std::string& text)
         Fail("FormatIBU returned a text without a point", text.c_str());
 }
 
+// A result text read back as a field gives the value it shows: within half
+// of its one decimal, and within a few units of its 18th significant digit
+// (1e-16 leaves a wide margin for the parse's own rounding). A wrong or
+// misplaced digit anywhere in the first 16 breaks this at any magnitude.
+void CheckReadsBack(calc::Extended value, const std::string& text)
+{
+    // Near the top of the extended range the 18-digit text may round beyond
+    // it, and then reads back as not a number.
+    if (!(std::fabs(value) < 1e4931L))
+        return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const calc::Extended back = calc::ParseField(text);
+    const calc::Extended error = std::fabs(back - value);
+    if (!(error <= 0.0500001L + 1e-16L * std::fabs(value))) {
+        std::fprintf(stderr, "fuzz_calc: value %La (%.21Lg) shown as [%s] reads back as %.21Lg\n",
+                     value, value, text.c_str(), back);
+        Fail("FormatIBU text does not read back as its value");
+    }
+}
+
+void CheckShown(calc::Extended value)
+{
+    const std::string text = calc::FormatIBU(value);
+    CheckResultText(text);
+    CheckReadsBack(value, text);
+}
+
 calc::Real48 ReadReal48(const std::uint8_t* bytes)
 {
     calc::Real48 r;
@@ -105,13 +133,13 @@ void FuzzFieldText(std::string_view text)
         Fail("ParseField changed the rounding mode");
 
     AllowFloatError("FormatIBU of the parsed value",
-                    [&] { CheckResultText(calc::FormatIBU(parsed)); });
+                    [&] { CheckShown(parsed); });
     AllowFloatError("ToReal48 of the parsed value", [&] {
         const calc::Real48 stored = calc::ToReal48(parsed);
         if (stored.Bytes[0] == 0 && !(stored == calc::Real48{}))
             Fail("ToReal48 gave a zero with non-zero bytes");
         CheckRoundTrip(stored);
-        CheckResultText(calc::FormatIBU(calc::ToExtended(stored)));
+        CheckShown(calc::ToExtended(stored));
     });
 }
 
@@ -135,10 +163,10 @@ void FuzzAddition(const std::uint8_t* data, std::size_t size)
             if (result->Bytes[5] & 0x80u)
                 Fail("ComputeAdditionIBU gave a negative result");
             CheckRoundTrip(*result);
-            CheckResultText(calc::FormatIBU(calc::ToExtended(*result)));
+            CheckShown(calc::ToExtended(*result));
             const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
             CheckRoundTrip(total);
-            CheckResultText(calc::FormatIBU(calc::ToExtended(total)));
+            CheckShown(calc::ToExtended(total));
         });
     }
 }
