@@ -41,6 +41,10 @@ void BM_CalculatePress(benchmark::State& state)
         addition.Gravity = calc::ToReal48(calc::ParseField(texts[3]));
         addition.Volume = calc::ToReal48(calc::ParseField(texts[4]));
         const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, false);
+        if (!result) {
+            state.SkipWithError("the worked addition gave no result");
+            break;
+        }
         const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
         std::string thisText = calc::FormatIBU(calc::ToExtended(*result));
         std::string totalText = calc::FormatIBU(calc::ToExtended(total));
@@ -79,6 +83,10 @@ void BM_PressCompute(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(addition);
         std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, false);
+        if (!result) {
+            state.SkipWithError("the worked addition gave no result");
+            break;
+        }
         calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(total);
