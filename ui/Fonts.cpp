@@ -1,8 +1,11 @@
 #include "Fonts.h"
 
+// Liberation Sans (fonts-liberation2) has Arial's metrics, narrow enough that
+// every caption of the main window fits the box it was laid out for.
 QFont SystemFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(true);
     return font;

@@ -1,9 +1,578 @@
 #include "IBU_Calculator.h"
 
+#include "About.h"
+#include "Fonts.h"
+#include "HopAddition.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <optional>
+#include <string>
+
 TIBU_Calculator* IBU_Calculator = nullptr;
 
-TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent)
+calc::Real48 TotalIBU;
+bool MetricUnits = false;
+
+namespace {
+
+// Outer (frame) size of the window as first shown.
+constexpr QSize OuterSize(520, 375);
+constexpr QPoint OuterPosition(100, 44);
+
+// Labels keep the height of one line of the window font; only their width
+// follows the caption.
+constexpr int LabelHeight = 16;
+
+// How long the mouse must rest on a button before its tooltip shows.
+constexpr int ToolTipDelay = 800;  // ms
+
+constexpr char16_t Backspace = 8;
+constexpr char16_t LineFeed = 10;
+constexpr char16_t CarriageReturn = 13;
+constexpr char16_t Escape = 27;
+constexpr char16_t Delete = 127;
+
+// The application's own style, with the tooltip delay the buttons need.
+class TToolTipStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return ToolTipDelay;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// What a key press means to a number field: a typed character for the
+// KeyPress handler (Ctrl+letter as the control characters 1 to 26); a key
+// that delivers no character (navigation, Insert, Delete, function keys) and
+// goes to the field as it is; or a key that must reach neither.
+enum class TKeyRoute { Character, PassThrough, Drop };
+
+struct TTypedKey {
+    TKeyRoute Route;
+    QChar Key;
+};
+
+TTypedKey TypedKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    const bool alt = mods.testFlag(Qt::AltModifier);
+    const int key = event->key();
+
+    // With Alt alone a key is a menu key, never a character for the field.
+    if (alt && !ctrl)
+        return {TKeyRoute::Drop, {}};
+
+    switch (key) {
+    case Qt::Key_Backspace:
+        return {TKeyRoute::Character, QChar(ctrl ? Delete : Backspace)};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {TKeyRoute::Character, QChar(ctrl ? LineFeed : CarriageReturn)};
+    case Qt::Key_Escape:
+        return {TKeyRoute::Character, QChar(Escape)};
+    default:
+        break;
+    }
+
+    if (ctrl && !alt) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return {TKeyRoute::Character, QChar(char16_t(key - Qt::Key_A + 1))};
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Insert:  // Ctrl+Insert copies
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+            return {TKeyRoute::PassThrough, {}};
+        default:
+            // Ctrl+Delete and the like: editing commands a number field lacks.
+            return {TKeyRoute::Drop, {}};
+        }
+    }
+
+    if (key == Qt::Key_Delete)
+        return {TKeyRoute::PassThrough, {}};
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != Delete)
+        return {TKeyRoute::Character, text.at(0)};
+    return {TKeyRoute::PassThrough, {}};
+}
+
+// A radio button that, like its box on screen, answers a click anywhere in
+// its box, not only on the indicator and the caption.
+class TRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+std::string FieldText(const QLineEdit* edit)
+{
+    return edit->text().toLatin1().toStdString();
+}
+
+calc::Real48 FieldValue(const QLineEdit* edit)
+{
+    return calc::ToReal48(calc::ParseField(FieldText(edit)));
+}
+
+QString ResultText(calc::Real48 value)
+{
+    return QString::fromStdString(calc::FormatIBU(calc::ToExtended(value)));
+}
+
+// Disables a button without handing its focus on: a focused button that is
+// disabled leaves the window with no focused control.
+void DisableButton(QPushButton* button)
+{
+    if (button->window()->focusWidget() == button)
+        button->clearFocus();
+    button->setEnabled(false);
+}
+
+}  // namespace
+
+bool IsNumericKey(QChar Key)
+{
+    const char16_t code = Key.unicode();
+    return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
+}
+
+TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(SystemFont());
+    move(OuterPosition);
+    resize(OuterSize);
+
+    auto place = [](QWidget* control, const char* name, int left, int top, int width, int height) {
+        control->setObjectName(QLatin1String(name));
+        control->setGeometry(left, top, width, height);
+    };
+    auto label = [&](QWidget* owner, const char* name, int left, int top, int width,
+                     const char* caption) {
+        auto* l = new QLabel(QString::fromLatin1(caption), owner);
+        place(l, name, left, top, width, LabelHeight);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    auto input = [&](const char* name, int top) {
+        auto* e = new QLineEdit(DataGroupBox);
+        place(e, name, 208, top, 57, 25);
+        e->setMaxLength(5);
+        // Text arrives by typing through the key filter or by the paste keys;
+        // no menu or drop bypasses the filter.
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setAcceptDrops(false);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto result = [&](const char* name, int top) {
+        auto* e = new QLineEdit(this);
+        place(e, name, 384, top, 49, 25);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto button = [&](const char* name, int left, int width, const char* caption,
+                      const char* tip) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), ButtonBox);
+        place(b, name, left, 16, width, 25);
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        return b;
+    };
+
+    DataGroupBox = new QGroupBox(QStringLiteral("Data Set to Calculate"), this);
+    place(DataGroupBox, "DataGroupBox", 24, 0, 281, 193);
+    QuantityLabel = label(DataGroupBox, "QuantityLabel", 29, 24, 169, "Quantity of hops (ounces):");
+    AlphaLabel = label(DataGroupBox, "AlphaLabel", 104, 56, 94, "Alpha acid (%):");
+    TimeLabel = label(DataGroupBox, "TimeLabel", 48, 88, 155, "Time in kettle (minutes):");
+    GravityLabel = label(DataGroupBox, "GravityLabel", 24, 120, 178, "Gravity of wort (e.g., 1.050):");
+    VolumeLabel = label(DataGroupBox, "VolumeLabel", 56, 152, 148, "Final volume (gallons):");
+    EditQuantity = input("EditQuantity", 24);
+    EditAlpha = input("EditAlpha", 56);
+    EditTime = input("EditTime", 88);
+    EditGravity = input("EditGravity", 120);
+    EditVolume = input("EditVolume", 152);
+
+    MeasurementBox = new QGroupBox(QStringLiteral("Measurement"), this);
+    place(MeasurementBox, "MeasurementBox", 24, 200, 177, 65);
+    USButton = new TRadioButton(QStringLiteral("U.S."), MeasurementBox);
+    place(USButton, "USButton", 16, 16, 113, 17);
+    MetricButton = new TRadioButton(QStringLiteral("Metric"), MeasurementBox);
+    place(MetricButton, "MetricButton", 16, 40, 113, 17);
+    USButton->setChecked(true);
+    MetricButton->setFocusPolicy(Qt::ClickFocus);
+    USButton->installEventFilter(this);
+    MetricButton->installEventFilter(this);
+
+    IBUsThisAddition = label(this, "IBUsThisAddition", 256, 208, 120, "IBUs this addition:");
+    IBUsTotal = label(this, "IBUsTotal", 304, 240, 72, "Total IBUs:");
+    ThisAdditionIBU = result("ThisAdditionIBU", 200);
+    CumulativeIBU = result("CumulativeIBU", 232);
+
+    ButtonBox = new QGroupBox(this);
+    place(ButtonBox, "ButtonBox", 24, 272, 401, 49);
+    CalculateButton = button("CalculateButton", 16, 65, "Calculate",
+                             "Calculate IBUs contributed by current data");
+    ContinueButton = button("ContinueButton", 94, 65, "Continue",
+                            "Enter new data for another hop addition");
+    ResetButton = button("ResetButton", 172, 65, "Reset", "Reset all values to zero to start over");
+    AboutButton = button("AboutButton", 250, 65, "About", "Show About Box");
+    ExitButton = button("ExitButton", 328, 57, "Exit", "Quit the program");
+
+    auto* toolTipStyle = new TToolTipStyle(QApplication::style()->name());
+    toolTipStyle->setParent(this);
+    for (QPushButton* b : {CalculateButton, ContinueButton, ResetButton, AboutButton, ExitButton})
+        b->setStyle(toolTipStyle);
+
+    // Each label names the control it describes, also to assistive technology.
+    const std::pair<QLabel*, QLineEdit*> buddies[] = {
+        {QuantityLabel, EditQuantity}, {AlphaLabel, EditAlpha},       {TimeLabel, EditTime},
+        {GravityLabel, EditGravity},   {VolumeLabel, EditVolume},     {IBUsThisAddition, ThisAdditionIBU},
+        {IBUsTotal, CumulativeIBU}};
+    for (const auto& [l, e] : buddies) {
+        l->setBuddy(e);
+        SetCaption(l, l->text());
+    }
+
+    QWidget* const tabOrder[] = {EditQuantity,   EditAlpha,      EditTime,    EditGravity,
+                                 EditVolume,     USButton,       MetricButton, CalculateButton,
+                                 ContinueButton, ResetButton,    AboutButton, ExitButton,
+                                 ThisAdditionIBU, CumulativeIBU};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // Only the checked radio button is a tab stop.
+    auto radioToggled = [this](QRadioButton* radio, void (TIBU_Calculator::*handler)()) {
+        connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
+            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    radioToggled(USButton, &TIBU_Calculator::USButtonClick);
+    radioToggled(MetricButton, &TIBU_Calculator::MetricButtonClick);
+
+    connect(CalculateButton, &QPushButton::clicked, this, &TIBU_Calculator::CalculateButtonClick);
+    connect(ContinueButton, &QPushButton::clicked, this, &TIBU_Calculator::ContinueButtonClick);
+    connect(ResetButton, &QPushButton::clicked, this, &TIBU_Calculator::ResetButtonClick);
+    connect(AboutButton, &QPushButton::clicked, this, &TIBU_Calculator::AboutButtonClick);
+    connect(ExitButton, &QPushButton::clicked, this, &TIBU_Calculator::ExitButtonClick);
+
+    EditQuantity->setFocus();
+    FormCreate();
+}
+
+// A caption change resizes the label from its fixed left edge and renames
+// the field it describes.
+void TIBU_Calculator::SetCaption(QLabel* label, const QString& caption)
+{
+    label->setText(caption);
+    label->resize(label->sizeHint().width(), LabelHeight);
+    if (QWidget* buddy = label->buddy())
+        buddy->setAccessibleName(caption);
+}
+
+bool TIBU_Calculator::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (!OuterSizeFitted && isVisible())
+            FitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+// The window is designed by its outer size; the frame is known only once a
+// window manager has framed the window, so the client area is fitted then.
+void TIBU_Calculator::FitOuterSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        return;
+    OuterSizeFitted = true;
+    resize(OuterSize - frame);
+}
+
+bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Keys that the filter handles never trigger a shortcut instead.
+        if (edit && !edit->isReadOnly()
+            && TypedKey(static_cast<QKeyEvent*>(event)).Route != TKeyRoute::PassThrough) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (edit && !edit->isReadOnly())
+            return FilterInputKey(edit, static_cast<QKeyEvent*>(event));
+        if (button)
+            return FilterButtonKey(button, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::FocusIn:
+        // Focus by Tab, by the program or by window activation selects the
+        // whole text, so that typing replaces it; a mouse click places the caret.
+        if (edit) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+                edit->selectAll();
+        }
+        break;
+    case QEvent::ToolTip:
+        if (button && !button->isEnabled())
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Passes the character a key delivers to the field's KeyPress handler before
+// the field sees it, and drops the key when the handler has zeroed it.
+bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
+    const TTypedKey typed = TypedKey(key);
+    if (typed.Route == TKeyRoute::PassThrough)
+        return false;
+    if (typed.Route == TKeyRoute::Drop)
+        return true;
+
+    QChar character = typed.Key;
+    if (edit == EditQuantity)
+        EditQuantityKeyPress(character);
+    else if (edit == EditAlpha)
+        EditAlphaKeyPress(character);
+    else if (edit == EditTime)
+        EditTimeKeyPress(character);
+    else if (edit == EditGravity)
+        EditGravityKeyPress(character);
+    else if (edit == EditVolume)
+        EditVolumeKeyPress(character);
+
+    if (character.isNull())
+        return true;
+    if (character == QChar(Backspace) || key->text() == QString(character))
+        return false;  // the field handles the key itself
+    edit->insert(QString(character));
+    return true;
+}
+
+// Enter presses a focused push button; the arrow keys move the focus among the
+// buttons of one group box, cyclically, without checking a radio button.
+bool TIBU_Calculator::FilterButtonKey(QWidget* button, QKeyEvent* key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) {
+            push->click();
+            return true;
+        }
+        return false;
+    }
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    default:
+        return false;
+    }
+    const QList<QAbstractButton*> siblings =
+        button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    const auto count = siblings.size();
+    auto index = siblings.indexOf(static_cast<QAbstractButton*>(button));
+    for (qsizetype n = 1; n < count; ++n) {
+        index = (index + step + count) % count;
+        if (siblings[index]->isEnabled()) {
+            siblings[index]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TIBU_Calculator::AllFieldsFilled() const
+{
+    for (const QLineEdit* edit : {EditQuantity, EditAlpha, EditTime, EditGravity, EditVolume})
+        if (edit->text().isEmpty())
+            return false;
+    return true;
+}
+
+void TIBU_Calculator::EnableCalculateAndReset()
+{
+    CalculateButton->setEnabled(true);
+    ResetButton->setEnabled(true);
+}
+
+void TIBU_Calculator::FormCreate()
+{
+    TotalIBU = calc::Real48{};
+    MetricUnits = false;
+    CalculateButton->setEnabled(true);
+    DisableButton(ContinueButton);
+    ResetButton->setEnabled(true);
+}
+
+void TIBU_Calculator::EditQuantityKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
+void TIBU_Calculator::EditAlphaKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
+void TIBU_Calculator::EditTimeKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
+void TIBU_Calculator::EditGravityKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
+void TIBU_Calculator::EditVolumeKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
+// A calc::FloatError from the arithmetic ends the press where it arises and
+// is left to the application, which reports it.
+void TIBU_Calculator::CalculateButtonClick()
+{
+    const calc::HopAddition addition{
+        .Quantity = FieldValue(EditQuantity),
+        .Alpha = FieldValue(EditAlpha),
+        .Time = FieldValue(EditTime),
+        .Gravity = FieldValue(EditGravity),
+        .Volume = FieldValue(EditVolume),
+    };
+    const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, MetricUnits);
+    if (!result)
+        return;
+    ThisAdditionIBU->setText(ResultText(*result));
+    TotalIBU = calc::AccumulateTotal(TotalIBU, *result);
+    CumulativeIBU->setText(ResultText(TotalIBU));
+    EditQuantity->setText(QString());
+    EditAlpha->setText(QString());
+    EditTime->setText(QString());
+    EditGravity->setText(QString());
+    DisableButton(CalculateButton);
+    ContinueButton->setEnabled(true);
+    ResetButton->setEnabled(true);
+}
+
+void TIBU_Calculator::ContinueButtonClick()
+{
+    CalculateButton->setEnabled(true);
+    EditQuantity->setFocus();
+    ThisAdditionIBU->setText(QString());
+    DisableButton(ContinueButton);
+}
+
+void TIBU_Calculator::ResetButtonClick()
+{
+    TotalIBU = calc::Real48{};
+    ThisAdditionIBU->setText(QString());
+    CumulativeIBU->setText(QString());
+    EditQuantity->setText(QString());
+    EditAlpha->setText(QString());
+    EditTime->setText(QString());
+    EditGravity->setText(QString());
+    EditVolume->setText(QString());
+    DisableButton(ContinueButton);
+    CalculateButton->setEnabled(true);
+    DisableButton(ResetButton);
+    EditQuantity->setFocus();
+}
+
+void TIBU_Calculator::AboutButtonClick()
+{
+    if (AboutBox)
+        AboutBox->exec();
+    if (!AllFieldsFilled())
+        EditQuantity->setFocus();
+}
+
+void TIBU_Calculator::ExitButtonClick()
+{
+    close();
+}
+
+void TIBU_Calculator::USButtonClick()
+{
+    MetricUnits = false;
+    SetCaption(QuantityLabel, QStringLiteral("Quantity of hops (ounces)"));
+    SetCaption(VolumeLabel, QStringLiteral("Final volume (gallons)"));
+}
+
+void TIBU_Calculator::MetricButtonClick()
+{
+    MetricUnits = true;
+    SetCaption(QuantityLabel, QStringLiteral("Quantity of hops (grams)"));
+    SetCaption(VolumeLabel, QStringLiteral("Final volume (liters)"));
 }

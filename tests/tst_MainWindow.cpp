@@ -1,0 +1,920 @@
+// The main window driven as a user drives it: mouse clicks on its controls and
+// key presses delivered through its native window to whatever has the focus.
+#include "About.h"
+#include "HopAddition.h"
+#include "IBU_Calculator.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QtMath>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// What the application does with an arithmetic fault: catch it where the
+// event was delivered and go on. The tests read the message from here.
+QString LastFloatError;
+
+class TTestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const calc::FloatError& error) {
+            LastFloatError = QString::fromLatin1(error.what());
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+// A caption's width in pixels, rounded up from its advance.
+int CaptionWidth(const QLabel* label)
+{
+    return qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void typicalBrew();
+    void keyboardOnlyBrew();
+    void keyFilter_data();
+    void keyFilter();
+    void keystrokeLag_data();
+    void keystrokeLag();
+    void buttonStates_data();
+    void buttonStates();
+    void unitSwitch();
+    void metricReadsGrams();
+    void calculateOutcomes_data();
+    void calculateOutcomes();
+    void tabOrder_data();
+    void tabOrder();
+    void noFocusAfterCalculate();
+    void selectAllOnFocus_data();
+    void selectAllOnFocus();
+    void resultBoxesCopyButDoNotChange();
+    void buttonKeys();
+    void aboutFocus_data();
+    void aboutFocus();
+    void toolTips_data();
+    void toolTips();
+    void accessibleNames();
+    void windowFrameAndFont();
+    void geometry_data();
+    void geometry();
+
+private:
+    template <typename T>
+    T* Control(const char* name) const
+    {
+        T* control = Window->findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    QLineEdit* Field(QChar letter) const;
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Type(const QString& text);
+    void Click(QWidget* control);
+    void Run(const QString& script);
+    QString State() const;
+    QString Buttons() const;
+    QString Focus() const;
+
+    std::unique_ptr<TIBU_Calculator> Window;
+};
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+void TestMainWindow::initTestCase()
+{
+    AboutBox = new TAboutBox;
+}
+
+void TestMainWindow::init()
+{
+    LastFloatError.clear();
+    QApplication::clipboard()->clear();
+    Window = std::make_unique<TIBU_Calculator>();
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    QToolTip::hideText();
+    Window.reset();
+}
+
+QLineEdit* TestMainWindow::Field(QChar letter) const
+{
+    switch (letter.unicode()) {
+    case u'Q': return Window->EditQuantity;
+    case u'A': return Window->EditAlpha;
+    case u'T': return Window->EditTime;
+    case u'G': return Window->EditGravity;
+    case u'V': return Window->EditVolume;
+    default: qFatal("no field %c", char(letter.unicode()));
+    }
+}
+
+// Keys go to the native window, which hands them to the focused control the
+// way the windowing system would.
+void TestMainWindow::Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(Window->windowHandle(), key, modifiers);
+}
+
+void TestMainWindow::Type(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(Window->windowHandle(), c.toLatin1());
+}
+
+void TestMainWindow::Click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}
+
+// A short script of user actions, separated by spaces:
+//   Q=1.050     click into a field (Q A T G V) and type the text
+//   !Calculate  click a push or radio button (Calculate Continue Reset About Exit US Metric)
+//   V^2E38      click into a field, select all and paste the text with Shift+Insert
+//   Q+BS        click into a field and press Backspace (also +Tab, +Left)
+void TestMainWindow::Run(const QString& script)
+{
+    for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (step.startsWith(u'!')) {
+            const QString name = step.mid(1);
+            QWidget* button = name == u"US" || name == u"Metric"
+                ? static_cast<QWidget*>(Window->findChild<QRadioButton*>(name + QStringLiteral("Button")))
+                : Window->findChild<QPushButton*>(name + QStringLiteral("Button"));
+            QVERIFY2(button, qPrintable(step));
+            Click(button);
+            continue;
+        }
+        QLineEdit* field = Field(step.at(0));
+        Click(field);
+        const QString rest = step.mid(2);
+        switch (step.at(1).unicode()) {
+        case u'=':
+            Type(rest);
+            break;
+        case u'^':
+            QApplication::clipboard()->setText(rest);
+            field->selectAll();
+            Press(Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case u'+':
+            Press(rest == u"BS" ? Qt::Key_Backspace : rest == u"Tab" ? Qt::Key_Tab : Qt::Key_Left);
+            break;
+        default:
+            QFAIL(qPrintable(step));
+        }
+    }
+}
+
+// Calculate, Continue, Reset: E enabled, D disabled.
+QString TestMainWindow::Buttons() const
+{
+    QString s;
+    for (const QPushButton* b : {Window->CalculateButton, Window->ContinueButton, Window->ResetButton})
+        s += b->isEnabled() ? u'E' : u'D';
+    return s;
+}
+
+QString TestMainWindow::Focus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("none");
+}
+
+QString TestMainWindow::State() const
+{
+    return QStringLiteral("%1|%2|%3|%4|%5 -> %6 / %7, %8, focus %9")
+        .arg(Window->EditQuantity->text(), Window->EditAlpha->text(), Window->EditTime->text(),
+             Window->EditGravity->text(), Window->EditVolume->text(),
+             Window->ThisAdditionIBU->text(), Window->CumulativeIBU->text(), Buttons(), Focus());
+}
+
+void TestMainWindow::startState()
+{
+    QCOMPARE(State(), QStringLiteral("|||| ->  / , EDE, focus EditQuantity"));
+    QVERIFY(Window->USButton->isChecked());
+    QVERIFY(!Window->MetricButton->isChecked());
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (ounces):"));
+    QCOMPARE(Window->VolumeLabel->text(), QStringLiteral("Final volume (gallons):"));
+    QCOMPARE(TotalIBU, calc::Real48{});
+    QVERIFY(!MetricUnits);
+
+    // Calculate with empty fields does nothing, and clicking the checked U.S.
+    // button runs no handler (the captions keep their colons).
+    Run("!Calculate !US");
+    QCOMPARE(State(), QStringLiteral("|||| ->  / , EDE, focus USButton"));
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (ounces):"));
+    QCOMPARE(Window->VolumeLabel->text(), QStringLiteral("Final volume (gallons):"));
+    QVERIFY(LastFloatError.isEmpty());
+}
+
+void TestMainWindow::typicalBrew()
+{
+    Run("Q=1 A=5 T=60 G=1.050 V=5");
+    QCOMPARE(State(), QStringLiteral("1|5|60|1.050|5 ->  / , EDE, focus EditVolume"));
+
+    Run("!Calculate");
+    QCOMPARE(State(), QStringLiteral("||||5 -> 17.0 / 17.0, DEE, focus none"));
+    QCOMPARE(TotalIBU.Bytes, (std::array<std::uint8_t, 6>{0x85, 0x01, 0x5C, 0x6C, 0xF8, 0x07}));
+
+    Run("!Continue");
+    QCOMPARE(State(), QStringLiteral("||||5 ->  / 17.0, EDE, focus EditQuantity"));
+
+    Type("1");
+    Press(Qt::Key_Tab);
+    Type("5");
+    Press(Qt::Key_Tab);
+    Type("15");
+    Press(Qt::Key_Tab);
+    Type("1.050");
+    QCOMPARE(State(), QStringLiteral("1|5|15|1.050|5 ->  / 17.0, EDE, focus EditGravity"));
+
+    Run("!Calculate");
+    QCOMPARE(State(), QStringLiteral("||||5 -> 8.4 / 25.4, DEE, focus none"));
+
+    Run("!Reset");
+    QCOMPARE(State(), QStringLiteral("|||| ->  / , EDD, focus EditQuantity"));
+    QCOMPARE(TotalIBU, calc::Real48{});
+    QVERIFY(LastFloatError.isEmpty());
+}
+
+// Everything reachable without the mouse, as with a screen reader.
+void TestMainWindow::keyboardOnlyBrew()
+{
+    for (const char* value : {"1", "5", "60", "1.050", "5"}) {
+        Type(QLatin1String(value));
+        Press(Qt::Key_Tab);
+    }
+    QCOMPARE(Focus(), QStringLiteral("USButton"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focus(), QStringLiteral("CalculateButton"));
+    Press(Qt::Key_Space);
+    QCOMPARE(State(), QStringLiteral("||||5 -> 17.0 / 17.0, DEE, focus none"));
+
+    // From nowhere, Shift+Tab walks back from the end: Exit, About, Reset, Continue.
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Backtab);
+    QCOMPARE(Focus(), QStringLiteral("ContinueButton"));
+    Press(Qt::Key_Return);
+    QCOMPARE(State(), QStringLiteral("||||5 ->  / 17.0, EDE, focus EditQuantity"));
+}
+
+void TestMainWindow::keyFilter_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("letter x") << Qt::Key_X << none << "12" << "127";
+    QTest::newRow("capital X") << Qt::Key_X << shift << "12" << "127";
+    QTest::newRow("letter e") << Qt::Key_E << none << "12" << "127";
+    QTest::newRow("space") << Qt::Key_Space << none << "12" << "127";
+    QTest::newRow("minus") << Qt::Key_Minus << none << "12" << "127";
+    QTest::newRow("plus") << Qt::Key_Plus << none << "12" << "127";
+    QTest::newRow("comma") << Qt::Key_Comma << none << "12" << "127";
+    QTest::newRow("Enter") << Qt::Key_Return << none << "12" << "127";
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "12" << "127";
+    QTest::newRow("Escape") << Qt::Key_Escape << none << "12" << "127";
+    QTest::newRow("digit 3") << Qt::Key_3 << none << "12" << "1237";
+    QTest::newRow("keypad 3") << Qt::Key_3 << Qt::KeyboardModifiers(Qt::KeypadModifier) << "12" << "1237";
+    QTest::newRow("point") << Qt::Key_Period << none << "12" << "12.7";
+    QTest::newRow("Backspace") << Qt::Key_Backspace << none << "12" << "17";
+    QTest::newRow("sixth character") << Qt::Key_6 << none << "12345" << "12345";
+    QTest::newRow("Home (caret moves)") << Qt::Key_Home << none << "12" << "712";
+    QTest::newRow("Left (caret moves)") << Qt::Key_Left << none << "12" << "172";
+    QTest::newRow("Shift+Insert pastes") << Qt::Key_Insert << shift << "12" << "1297";
+    // Ctrl+letter arrives as a control character and is discarded: none of
+    // the edit box's own Ctrl commands acts.
+    QTest::newRow("Ctrl+A select all") << Qt::Key_A << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+Z undo") << Qt::Key_Z << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+Y redo") << Qt::Key_Y << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+Shift+Z redo") << Qt::Key_Z << (ctrl | shift) << "12" << "127";
+    QTest::newRow("Ctrl+C copy") << Qt::Key_C << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+X cut") << Qt::Key_X << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+V paste") << Qt::Key_V << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+U delete line") << Qt::Key_U << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+K delete to end") << Qt::Key_K << ctrl << "12" << "127";
+    QTest::newRow("Ctrl+Backspace delete word") << Qt::Key_Backspace << ctrl << "12" << "127";
+    QTest::newRow("Alt+Backspace undo") << Qt::Key_Backspace << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << "127";
+}
+
+// Each key is pressed in EditAlpha holding `before` with the caret at its
+// end, then a 7 is typed, which shows where the caret and any selection are.
+// The clipboard holds "9". No button may be pressed, the clipboard must keep
+// its text and the field its focus.
+void TestMainWindow::keyFilter()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    Run(QStringLiteral("A=") + before);
+    QCOMPARE(Window->EditAlpha->text(), before);
+    QCOMPARE(Window->EditAlpha->cursorPosition(), before.size());
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QPushButton* b : Window->ButtonBox->findChildren<QPushButton*>())
+        spies.push_back(std::make_unique<QSignalSpy>(b, &QPushButton::clicked));
+
+    Press(key, modifiers);
+    Type("7");
+    QCOMPARE(Window->EditAlpha->text(), after);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9"));
+    QCOMPARE(Focus(), QStringLiteral("EditAlpha"));
+    for (const auto& spy : spies)
+        QCOMPARE(spy->count(), 0);
+}
+
+// The KeyPress handler looks at the fields before its key takes effect.
+// After a Calculate (Calculate disabled, volume kept as "12.50") the other four
+// fields are typed again, gravity last as "1": all five are filled, but
+// Calculate stays disabled until one more key reaches a handler.
+void TestMainWindow::keystrokeLag_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("fields");
+
+    QTest::newRow("nothing more") << "" << "DEE" << "1|5|60|1|12.50";
+    QTest::newRow("a digit in gravity") << "G=0" << "EEE" << "1|5|60|10|12.50";
+    QTest::newRow("a discarded letter in quantity") << "Q=x" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("backspace in the one-character gravity") << "G+BS" << "EEE" << "1|5|60||12.50";
+    QTest::newRow("sixth character in the full volume") << "V=7" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Tab reaches no handler") << "G+Tab" << "DEE" << "1|5|60|1|12.50";
+    QTest::newRow("arrow key reaches no handler") << "G+Left" << "DEE" << "1|5|60|1|12.50";
+    QTest::newRow("pasted text reaches no handler") << "A^7" << "DEE" << "1|7|60|1|12.50";
+}
+
+void TestMainWindow::keystrokeLag()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, buttons);
+    QFETCH(QString, fields);
+
+    Run("Q=1 A=5 T=60 G=1.050 V=12.50 !Calculate");
+    QCOMPARE(Buttons(), QStringLiteral("DEE"));
+    Run("Q=1 A=5 T=60 G=1");
+    Run(key);
+    QCOMPARE(Buttons(), buttons);
+    QCOMPARE(State().section(u' ', 0, 0), fields);
+}
+
+void TestMainWindow::buttonStates_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("buttons");
+
+    const char* brew = "Q=1 A=5 T=60 G=1.050 V=5";
+    const QString calculated = QLatin1String(brew) + QLatin1String(" !Calculate");
+    QTest::newRow("window created") << "" << "" << "EDE";
+    QTest::newRow("Calculate with a result") << brew << "!Calculate" << "DEE";
+    QTest::newRow("Calculate without a result") << "!Reset" << "!Calculate" << "EDD";
+    QTest::newRow("Calculate ending in an error") << "!Reset Q=1 A=5 T=60 G=1265 V=5" << "!Calculate" << "EDD";
+    QTest::newRow("Continue") << calculated << "!Continue" << "EDE";
+    QTest::newRow("Reset") << calculated << "!Reset" << "EDD";
+    QTest::newRow("key while all filled") << calculated + " Q=1 A=5 T=60 G=1" << "T=0" << "EEE";
+    QTest::newRow("key while all filled after Reset") << "!Reset Q=1 A=5 T=60 G=1 V=5" << "V+BS" << "EDE";
+    QTest::newRow("About") << calculated << "!About" << "DEE";
+    QTest::newRow("Metric") << calculated << "!Metric" << "DEE";
+    QTest::newRow("U.S. after Metric") << calculated + " !Metric" << "!US" << "DEE";
+    QTest::newRow("key while a field is empty") << "!Reset" << "Q=1" << "EDD";
+    QTest::newRow("discarded key while a field is empty") << calculated << "Q=x" << "DEE";
+}
+
+void TestMainWindow::buttonStates()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, event);
+    QFETCH(QString, buttons);
+
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (AboutBox->isVisible())
+            AboutBox->reject();
+    });
+    closer.start(50);
+
+    Run(before);
+    const QString error = LastFloatError;
+    Run(event);
+    QCOMPARE(Buttons(), buttons);
+    if (QTest::currentDataTag() == QByteArray("Calculate ending in an error"))
+        QCOMPARE(LastFloatError, QStringLiteral("Invalid floating point operation"));
+    else
+        QCOMPARE(LastFloatError, error);
+}
+
+void TestMainWindow::unitSwitch()
+{
+    const int quantityLeft = Window->QuantityLabel->x();
+    const int volumeLeft = Window->VolumeLabel->x();
+    const int quantityWidth = Window->QuantityLabel->width();
+
+    Run("!Metric");
+    QVERIFY(MetricUnits);
+    QVERIFY(!Window->USButton->isChecked());
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (grams)"));
+    QCOMPARE(Window->VolumeLabel->text(), QStringLiteral("Final volume (liters)"));
+    // The labels keep their left edge and fit their new, shorter captions.
+    QCOMPARE(Window->QuantityLabel->x(), quantityLeft);
+    QCOMPARE(Window->VolumeLabel->x(), volumeLeft);
+    QVERIFY(Window->QuantityLabel->width() < quantityWidth);
+    for (const QLabel* l : {Window->QuantityLabel, Window->VolumeLabel})
+        QCOMPARE(l->width(), CaptionWidth(l));
+
+    Run("!US");
+    QVERIFY(!MetricUnits);
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (ounces)"));
+    QCOMPARE(Window->VolumeLabel->text(), QStringLiteral("Final volume (gallons)"));
+    QCOMPARE(Window->QuantityLabel->x(), quantityLeft);
+    for (const QLabel* l : {Window->QuantityLabel, Window->VolumeLabel})
+        QCOMPARE(l->width(), CaptionWidth(l));
+
+    // Space on the focused, unchecked radio button checks it.
+    Window->MetricButton->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);
+    QVERIFY(MetricUnits);
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (grams)"));
+}
+
+// 1 oz in 19 gal gives 4.5 IBU; 1 g in 19 l gives 0.6 (28 g and 19 l give 17.0).
+void TestMainWindow::metricReadsGrams()
+{
+    Run("Q=1 A=5 T=60 G=1.050 V=19 !Metric !Calculate");
+    QCOMPARE(State(), QStringLiteral("||||19 -> 0.6 / 0.6, DEE, focus none"));
+    Run("!Continue Q=28 A=5 T=60 G=1.050 !Calculate");
+    QCOMPARE(State(), QStringLiteral("||||19 -> 17.0 / 17.6, DEE, focus none"));
+    Run("!Continue Q=1 A=5 T=60 G=1.050 !US !Calculate");
+    QCOMPARE(State(), QStringLiteral("||||19 -> 4.5 / 22.1, DEE, focus none"));
+}
+
+// A brew of 17.0 is followed by Continue and a second addition whose fields
+// are given by the row; the row says what the second Calculate leaves.
+void TestMainWindow::calculateOutcomes_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("error");
+
+    const QString unchanged = QStringLiteral(" ->  / 17.0, EDE, focus CalculateButton");
+    QTest::newRow("gravity 1264 gives 0.0")
+        << "Q=1 A=5 T=60 G=1264" << "||||5 -> 0.0 / 17.0, DEE, focus none" << "";
+    QTest::newRow("gravity 1265 is an invalid operation")
+        << "Q=1 A=5 T=60 G=1265" << "1|5|60|1265|5" + unchanged << "Invalid floating point operation";
+    QTest::newRow("two points make a field zero")
+        << "Q=1.2. A=5 T=60 G=1.050" << "1.2.|5|60|1.050|5" + unchanged << "";
+    QTest::newRow("time 0 gives no result")
+        << "Q=1 A=5 T=0 G=1.050" << "1|5|0|1.050|5" + unchanged << "";
+    QTest::newRow("pasted 2E38 overflows")
+        << "Q^2E38 A=5 T=60 G=1.050" << "2E38|5|60|1.050|5" + unchanged << "Floating point overflow";
+    QTest::newRow("pasted exponent form is read")
+        << "Q^1e0 A=5 T=60 G=1.050" << "||||5 -> 17.0 / 34.0, DEE, focus none" << "";
+    QTest::newRow("paste is cut to five characters")
+        << "Q^0.5000001 A=5 T=60 G=1.050" << "||||5 -> 8.5 / 25.5, DEE, focus none" << "";
+}
+
+void TestMainWindow::calculateOutcomes()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, state);
+    QFETCH(QString, error);
+
+    Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate !Continue");
+    const calc::Real48 total = TotalIBU;
+    Run(fields);
+    Run("!Calculate");
+    QCOMPARE(State(), state);
+    QCOMPARE(LastFloatError, error);
+    if (!error.isEmpty() || state.endsWith(u"CalculateButton"))
+        QCOMPARE(TotalIBU, total);
+}
+
+void TestMainWindow::tabOrder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList forward{"EditAlpha",       "EditTime",    "EditGravity", "EditVolume",
+                              "USButton",        "CalculateButton", "ResetButton", "AboutButton",
+                              "ExitButton",      "EditQuantity"};
+    QTest::newRow("at start") << "" << false << forward;
+    QStringList back = forward;
+    std::reverse(back.begin(), back.end());
+    back.removeFirst();
+    back << "EditQuantity";
+    QTest::newRow("backwards at start") << "" << true << back;
+    QStringList metric = forward;
+    metric.replace(metric.indexOf("USButton"), "MetricButton");
+    QTest::newRow("Metric checked") << "!Metric Q=" << false << metric;
+    QTest::newRow("Continue enabled, Calculate disabled")
+        << "Q=1 A=5 T=60 G=1.050 V=5 !Calculate Q=" << false
+        << QStringList{"EditAlpha", "EditTime", "EditGravity", "EditVolume", "USButton",
+                       "ContinueButton", "ResetButton", "AboutButton", "ExitButton", "EditQuantity"};
+}
+
+// Tab from EditQuantity once round the window; the result boxes, the group
+// boxes, the unchecked radio button and disabled buttons are no tab stops.
+void TestMainWindow::tabOrder()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, order);
+
+    Run(before);
+    Window->EditQuantity->setFocus();
+    QCOMPARE(Focus(), QStringLiteral("EditQuantity"));
+    QStringList walked;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        walked << Focus();
+    }
+    QCOMPARE(walked, order);
+}
+
+void TestMainWindow::noFocusAfterCalculate()
+{
+    Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    QCOMPARE(Focus(), QStringLiteral("none"));
+    QVERIFY(Window->isActiveWindow());
+
+    // Typed characters go nowhere.
+    Type("12");
+    QCOMPARE(State(), QStringLiteral("||||5 -> 17.0 / 17.0, DEE, focus none"));
+
+    // Tab goes to the quantity field.
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focus(), QStringLiteral("EditQuantity"));
+
+    // Once more without focus; reactivating the window focuses the quantity
+    // field, with its text selected.
+    Run("Q=1 A=5 T=60 G=1.050 !Calculate");
+    QCOMPARE(Focus(), QStringLiteral("none"));
+    Window->EditQuantity->setText(QStringLiteral("3"));
+    QWidget other;
+    other.setGeometry(700, 500, 100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    QCOMPARE(Focus(), QStringLiteral("EditQuantity"));
+    QCOMPARE(Window->EditQuantity->selectedText(), QStringLiteral("3"));
+}
+
+void TestMainWindow::selectAllOnFocus_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("Tab") << "tab" << "12";
+    QTest::newRow("Shift+Tab") << "backtab" << "12";
+    QTest::newRow("Continue") << "continue" << "12";
+    QTest::newRow("Reset leaves nothing to select") << "reset" << "";
+    QTest::newRow("About with a field empty") << "about" << "12";
+    QTest::newRow("window activation") << "activation" << "12";
+    QTest::newRow("mouse click") << "click" << "";
+}
+
+// EditQuantity holds "12" and gets the focus in the row's way; then a 4 is
+// typed, which replaces a selection.
+void TestMainWindow::selectAllOnFocus()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, selected);
+
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (AboutBox->isVisible())
+            AboutBox->reject();
+    });
+    closer.start(50);
+
+    if (how == u"continue")
+        Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    Window->EditQuantity->setText(QStringLiteral("12"));
+    if (how == u"tab") {
+        Window->ExitButton->setFocus();
+        Press(Qt::Key_Tab);
+    } else if (how == u"backtab") {
+        Click(Window->EditAlpha);
+        Press(Qt::Key_Backtab);
+    } else if (how == u"continue") {
+        Run("!Continue");
+    } else if (how == u"reset") {
+        Run("!Reset");
+    } else if (how == u"about") {
+        Run("!About");
+    } else if (how == u"activation") {
+        Click(Window->EditQuantity);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    } else {
+        Click(Window->EditQuantity);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    QCOMPARE(Focus(), QStringLiteral("EditQuantity"));
+    QCOMPARE(Window->EditQuantity->selectedText(), selected);
+    Type("4");
+    const QString expected = selected.isEmpty() && how != u"reset" ? QStringLiteral("124")
+                                                                   : QStringLiteral("4");
+    QCOMPARE(Window->EditQuantity->text(), expected);
+}
+
+void TestMainWindow::resultBoxesCopyButDoNotChange()
+{
+    Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    Click(Window->ThisAdditionIBU);
+    QCOMPARE(Focus(), QStringLiteral("ThisAdditionIBU"));
+    Press(Qt::Key_Home);
+    Press(Qt::Key_End, Qt::ShiftModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("17.0"));
+    Type("5");
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Delete);
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(Window->ThisAdditionIBU->text(), QStringLiteral("17.0"));
+
+    // Ctrl+Insert copies from an input field too; Shift+Delete cuts.
+    Run("Q=12");
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    Press(Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12"));
+    Press(Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(Window->EditQuantity->text(), QString());
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(Window->EditQuantity->text(), QStringLiteral("12121"));
+}
+
+void TestMainWindow::buttonKeys()
+{
+    QSignalSpy about(Window->AboutButton, &QPushButton::clicked);
+    QTimer::singleShot(50, [] { AboutBox->reject(); });
+    Window->AboutButton->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    QCOMPARE(about.count(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+
+    // Arrows move among the buttons of one group box, cyclically, skipping
+    // disabled ones (Continue at start).
+    Window->ExitButton->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Right);
+    QCOMPARE(Focus(), QStringLiteral("CalculateButton"));
+    Press(Qt::Key_Down);
+    QCOMPARE(Focus(), QStringLiteral("ResetButton"));
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Up);
+    QCOMPARE(Focus(), QStringLiteral("ExitButton"));
+
+    // Moving onto a radio button does not check it.
+    Window->USButton->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    QCOMPARE(Focus(), QStringLiteral("MetricButton"));
+    QVERIFY(Window->USButton->isChecked());
+    QVERIFY(!MetricUnits);
+    Press(Qt::Key_Up);
+    QCOMPARE(Focus(), QStringLiteral("USButton"));
+}
+
+void TestMainWindow::aboutFocus_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("fields empty") << "" << "EditQuantity";
+    QTest::newRow("one field empty") << "Q=1 A=5 T=60 V=5" << "EditQuantity";
+    QTest::newRow("all fields filled") << "Q=1 A=5 T=60 G=1 V=5" << "AboutButton";
+}
+
+void TestMainWindow::aboutFocus()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, focus);
+
+    Run(fields);
+    bool shown = false;
+    QTimer::singleShot(50, [&shown] {
+        shown = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
+        AboutBox->reject();
+    });
+    Run("!About");
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    QCOMPARE(Focus(), focus);
+}
+
+void TestMainWindow::toolTips_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("Calculate") << "CalculateButton" << "Calculate IBUs contributed by current data";
+    QTest::newRow("Continue when enabled") << "ContinueButton" << "Enter new data for another hop addition";
+    QTest::newRow("Continue when disabled") << "ContinueButton" << "";
+    QTest::newRow("Reset") << "ResetButton" << "Reset all values to zero to start over";
+    QTest::newRow("About") << "AboutButton" << "Show About Box";
+    QTest::newRow("Exit") << "ExitButton" << "Quit the program";
+    QTest::newRow("quantity field") << "EditQuantity" << "";
+    QTest::newRow("result box") << "ThisAdditionIBU" << "";
+}
+
+// The mouse rests on the control: nothing shows before 800 ms, then the tip.
+void TestMainWindow::toolTips()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+
+    if (QTest::currentDataTag() == QByteArray("Continue when enabled"))
+        Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    QWidget* control = Window->findChild<QWidget*>(button);
+    QVERIFY(control);
+    QTest::mouseMove(Window.get(), QPoint(2, 2));
+    QTest::qWait(2500);  // let an earlier tip's quick re-show period pass
+    QTest::mouseMove(control, control->rect().center());
+    QTest::qWait(650);
+    QVERIFY(!QToolTip::isVisible());
+    if (tip.isEmpty()) {
+        QTest::qWait(1000);
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 1000);
+        QCOMPARE(QToolTip::text(), tip);
+    }
+}
+
+void TestMainWindow::accessibleNames()
+{
+    auto name = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QStringLiteral("no interface");
+    };
+    QCOMPARE(name(Window->EditQuantity), QStringLiteral("Quantity of hops (ounces):"));
+    QCOMPARE(name(Window->EditAlpha), QStringLiteral("Alpha acid (%):"));
+    QCOMPARE(name(Window->EditTime), QStringLiteral("Time in kettle (minutes):"));
+    QCOMPARE(name(Window->EditGravity), QStringLiteral("Gravity of wort (e.g., 1.050):"));
+    QCOMPARE(name(Window->EditVolume), QStringLiteral("Final volume (gallons):"));
+    QCOMPARE(name(Window->ThisAdditionIBU), QStringLiteral("IBUs this addition:"));
+    QCOMPARE(name(Window->CumulativeIBU), QStringLiteral("Total IBUs:"));
+    QCOMPARE(name(Window->CalculateButton), QStringLiteral("Calculate"));
+    QCOMPARE(name(Window->ExitButton), QStringLiteral("Exit"));
+    QCOMPARE(name(Window->MetricButton), QStringLiteral("Metric"));
+    Run("!Metric");
+    QCOMPARE(name(Window->EditQuantity), QStringLiteral("Quantity of hops (grams)"));
+    QCOMPARE(name(Window->EditVolume), QStringLiteral("Final volume (liters)"));
+}
+
+void TestMainWindow::windowFrameAndFont()
+{
+    QCOMPARE(Window->windowTitle(), QStringLiteral("HOPSUMW IBU Calculator"));
+    QCOMPARE(Window->objectName(), QStringLiteral("IBU_Calculator"));
+    QCOMPARE(Window->frameGeometry(), QRect(100, 44, 520, 375));
+    const Qt::WindowFlags flags = Window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(Window->minimumSize().width() < 520 && Window->maximumSize().width() > 520);
+
+    // The font is the one the layout was measured with, not a fallback.
+    const QFontInfo info(Window->font());
+    QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(info.bold());
+    QCOMPARE(info.pixelSize(), 13);
+    for (const QWidget* w : Window->findChildren<QWidget*>())
+        QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
+
+    // No button is a default button; only the five push buttons have tips.
+    for (const QPushButton* b : Window->findChildren<QPushButton*>())
+        QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+    for (const QWidget* w : Window->findChildren<QWidget*>())
+        QCOMPARE(w->toolTip().isEmpty(), qobject_cast<const QPushButton*>(w) == nullptr);
+    QVERIFY(Window->toolTip().isEmpty());
+}
+
+void TestMainWindow::geometry_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<QString>("text");
+
+    auto row = [](const char* name, const char* parent, int l, int t, int w, int h, const char* text) {
+        QTest::newRow(name) << parent << QRect(l, t, w, h) << text;
+    };
+    row("DataGroupBox", "IBU_Calculator", 24, 0, 281, 193, "Data Set to Calculate");
+    row("QuantityLabel", "DataGroupBox", 29, 24, 169, 16, "Quantity of hops (ounces):");
+    row("AlphaLabel", "DataGroupBox", 104, 56, 94, 16, "Alpha acid (%):");
+    row("TimeLabel", "DataGroupBox", 48, 88, 155, 16, "Time in kettle (minutes):");
+    row("GravityLabel", "DataGroupBox", 24, 120, 178, 16, "Gravity of wort (e.g., 1.050):");
+    row("VolumeLabel", "DataGroupBox", 56, 152, 148, 16, "Final volume (gallons):");
+    row("EditQuantity", "DataGroupBox", 208, 24, 57, 25, "");
+    row("EditAlpha", "DataGroupBox", 208, 56, 57, 25, "");
+    row("EditTime", "DataGroupBox", 208, 88, 57, 25, "");
+    row("EditGravity", "DataGroupBox", 208, 120, 57, 25, "");
+    row("EditVolume", "DataGroupBox", 208, 152, 57, 25, "");
+    row("MeasurementBox", "IBU_Calculator", 24, 200, 177, 65, "Measurement");
+    row("USButton", "MeasurementBox", 16, 16, 113, 17, "U.S.");
+    row("MetricButton", "MeasurementBox", 16, 40, 113, 17, "Metric");
+    row("IBUsThisAddition", "IBU_Calculator", 256, 208, 120, 16, "IBUs this addition:");
+    row("IBUsTotal", "IBU_Calculator", 304, 240, 72, 16, "Total IBUs:");
+    row("ThisAdditionIBU", "IBU_Calculator", 384, 200, 49, 25, "");
+    row("CumulativeIBU", "IBU_Calculator", 384, 232, 49, 25, "");
+    row("ButtonBox", "IBU_Calculator", 24, 272, 401, 49, "");
+    row("CalculateButton", "ButtonBox", 16, 16, 65, 25, "Calculate");
+    row("ContinueButton", "ButtonBox", 94, 16, 65, 25, "Continue");
+    row("ResetButton", "ButtonBox", 172, 16, 65, 25, "Reset");
+    row("AboutButton", "ButtonBox", 250, 16, 65, 25, "About");
+    row("ExitButton", "ButtonBox", 328, 16, 57, 25, "Exit");
+}
+
+// Each control against the layout, before and after the window is resized.
+// A label keeps its left edge and height and is as wide as its caption, which
+// must fit the box the layout gives it.
+void TestMainWindow::geometry()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, box);
+    QFETCH(QString, text);
+
+    QWidget* control = Window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    for (const QSize size : {QSize(520, 375), QSize(760, 560), QSize(300, 200)}) {
+        Window->resize(size);
+        QCoreApplication::processEvents();
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            const int captionWidth = CaptionWidth(label);
+            QCOMPARE(label->geometry(), QRect(box.topLeft(), QSize(captionWidth, box.height())));
+            QVERIFY2(captionWidth <= box.width(),
+                     qPrintable(QStringLiteral("caption %1 px in a %2 px box").arg(captionWidth).arg(box.width())));
+            if (parent == u"DataGroupBox")
+                QVERIFY(label->geometry().right() < Window->EditQuantity->x());
+        } else {
+            QCOMPARE(control->geometry(), box);
+            if (auto* group = qobject_cast<QGroupBox*>(control))
+                QCOMPARE(group->title(), text);
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                QCOMPARE(button->text(), text);
+            else
+                QCOMPARE(qobject_cast<QLineEdit*>(control)->text(), text);
+        }
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    TTestApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_MainWindow.moc"
