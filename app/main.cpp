@@ -1,16 +1,11 @@
-#include "About.h"
-#include "IBU_Calculator.h"
-
-#include <QApplication>
+#include "App.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    IBU_Calculator = new TIBU_Calculator;
-    AboutBox = new TAboutBox;
-    IBU_Calculator->show();
+    TApplication app(argc, argv);
+    TApplication::CreateForms();
+    TApplication::ShowMainForm();
     const int status = app.exec();
-    delete AboutBox;
-    delete IBU_Calculator;
+    TApplication::DestroyForms();
     return status;
 }

@@ -1,9 +1,203 @@
 #include "About.h"
 
+#include "Fonts.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+QPixmap Emblem()
+{
+    return QPixmap(QStringLiteral(":/icons/hopsumw.xpm"));
+}
+
+QIcon EmblemIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/hopsumw.xpm"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/icons/hopsumw-128.png"), QSize(128, 128));
+    return icon;
+}
+
+namespace {
+
+// A panel whose edge is a lowered outer bevel around a raised inner one, each
+// one pixel wide, so it reads as a raised plate set into the dialog.
+class TBevelPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, 1);
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), /*sunken=*/false, 1);
+    }
+};
+
+// The green check mark of an OK button, 16 x 16, in plain pixels.
+QPixmap CheckGlyph()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(0x00, 0x80, 0x00), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolyline(QPolygon({QPoint(2, 8), QPoint(6, 12), QPoint(13, 3)}));
+    return glyph;
+}
+
+// A push button with a glyph: the glyph sits GlyphMargin pixels from the
+// left edge, the caption is centred in the room to the right of it, and both
+// shift by a pixel while the button is held down.
+class TBitButton : public QPushButton {
+public:
+    TBitButton(const QString& caption, const QPixmap& glyph, QWidget* parent)
+        : QPushButton(caption, parent), Glyph(glyph)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        constexpr int GlyphMargin = 2;
+        QPainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+
+        const int shift = isDown() ? 1 : 0;
+        const QRect glyphRect(GlyphMargin + shift, (height() - Glyph.height()) / 2 + shift,
+                              Glyph.width(), Glyph.height());
+        painter.drawPixmap(glyphRect.topLeft(), Glyph);
+        const QRect captionRect(glyphRect.right() + 1, shift,
+                                width() - glyphRect.right() - 1, height());
+        style()->drawItemText(&painter, captionRect, Qt::AlignCenter, palette(), isEnabled(),
+                              text(), QPalette::ButtonText);
+    }
+
+private:
+    QPixmap Glyph;
+};
+
+QLabel* MakeLabel(const QString& objectName, const QString& text, QRect place, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setGeometry(place);
+    label->setFont(LabelFont());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(EmblemIcon());
+    setFont(SystemFont());
+    setFixedSize(298, 213);
+    setSizeGripEnabled(false);
+
+    Panel1 = new TBevelPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 281, 161);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setGeometry(8, 8, 65, 57);
+    // Stretched pixel for pixel, as a 16-colour picture should be, not smoothed.
+    ProgramIcon->setPixmap(Emblem().scaled(ProgramIcon->size(), Qt::IgnoreAspectRatio,
+                                           Qt::FastTransformation));
+
+    Name = MakeLabel(QStringLiteral("Name"), QStringLiteral("IBU Calculator"),
+                     QRect(88, 16, 83, 13), Panel1);
+    Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("v" IBU_VERSION),
+                        QRect(88, 40, 48, 13), Panel1);
+    Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2025 HOPSUMW"),
+                          QRect(8, 80, 114, 13), Panel1);
+    Comments = MakeLabel(QStringLiteral("Comments"),
+                         QStringLiteral("Bitterness after the classic utilization tables for "
+                                        "home brewers. Built with Qt; thanks to every brewer "
+                                        "who tested it."),
+                         QRect(8, 112, 252, 39), Panel1);
+    Comments->setWordWrap(true);
+
+    OKButton = new TBitButton(QStringLiteral("OK"), CheckGlyph(), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(111, 178, 77, 27);
+    OKButton->setFont(LabelFont());
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    OKButton->setFocus();
+}
+
+void TAboutBox::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // The window to return to; when none is active (the last one is
+        // still being reactivated), the one from before.
+        if (QWidget* active = QApplication::activeWindow(); active && active != this)
+            Opener = active;
+        if (PlacedBefore) {
+            move(LastPlace);
+        } else {
+            // Centre the outer frame. Where the window system tells its frame
+            // only once the window is mapped, the client area is centred instead.
+            create();
+            const QMargins frame = windowHandle()->frameMargins();
+            const QSize outer = size().grownBy(frame);
+            const QRect screenRect = screen()->geometry();
+            move(screenRect.center()
+                 - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
+        }
+    } else if (!visible && isVisible()) {
+        LastPlace = pos();
+        PlacedBefore = true;
+    }
+
+    QDialog::setVisible(visible);
+
+    // Activated once the hiding has been dealt with: until then the box still
+    // holds the focus and, being the opener's transient, makes the opener
+    // count as active already.
+    if (!visible && Opener && Opener != this) {
+        QTimer::singleShot(0, Opener, [opener = Opener] {
+            if (opener && opener->isVisible() && !QApplication::activeModalWidget())
+                opener->activateWindow();
+        });
+    }
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button, so Escape closes nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

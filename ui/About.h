@@ -2,12 +2,47 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QPointer>
+
+class QFrame;
+class QIcon;
+class QLabel;
+class QPixmap;
+class QPushButton;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* Name;
+    QLabel* Version;
+    QLabel* Copyright;
+    QLabel* Comments;
+    QPushButton* OKButton;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Where the box stood when it was last hidden; it reappears there. Kept by
+    // hand because a position the window manager gave it (a drag) would
+    // otherwise be lost to the dialog's centring on every show.
+    bool PlacedBefore = false;
+    QPoint LastPlace;
+    // The window that was active when the box opened, activated again when it closes.
+    QPointer<QWidget> Opener;
 };
 
 // Created hidden at start-up and shown modally from the main window.
 extern TAboutBox* AboutBox;
+
+// The program's 32 x 32, 16-colour emblem: the About picture, and with its
+// 128 x 128 enlargement the icon of the program's windows.
+QPixmap Emblem();
+QIcon EmblemIcon();

@@ -13,7 +13,9 @@ QFont SystemFont()
 
 QFont LabelFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Liberation Sans (fonts-liberation2) has the metrics of the classic
+    // 8-point dialog sans, so the About box's texts fit the boxes laid out for them.
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setBold(true);
     return font;

@@ -1,0 +1,39 @@
+// The application object: its title, its icon and the event loop's last line
+// of defence against errors that escape an event handler.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+
+// The title for an executable at path: its file name without directory and
+// extension, the first letter as it is and every later letter in lower case.
+QString ApplicationTitle(const QString& executablePath);
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    // Sets the application name to the title of the running executable and the
+    // program's emblem as the icon of every window. No display name is set, so
+    // the platform appends nothing to the windows' captions.
+    TApplication(int& argc, char** argv);
+
+    // Delivers the event; an exception that escapes the receiver's handler
+    // ends that handler there and is reported by ShowError, and delivery of
+    // later events goes on as usual.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The error box: the message followed by a full stop, the application title
+    // as caption, the stop icon and one OK button. Returns when it is closed.
+    static void ShowError(const std::exception& error);
+
+    // Creates the main window and then the About box, hidden.
+    static void CreateForms();
+
+    // Shows the main window at its designed place and size, in its normal state.
+    static void ShowMainForm();
+
+    // Destroys both windows.
+    static void DestroyForms();
+};
