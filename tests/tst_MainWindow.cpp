@@ -298,53 +298,59 @@ void TestMainWindow::keyFilter_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("atStart");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
     const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
     const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
     const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
-    QTest::newRow("letter x") << Qt::Key_X << none << "12" << "127";
-    QTest::newRow("capital X") << Qt::Key_X << shift << "12" << "127";
-    QTest::newRow("letter e") << Qt::Key_E << none << "12" << "127";
-    QTest::newRow("space") << Qt::Key_Space << none << "12" << "127";
-    QTest::newRow("minus") << Qt::Key_Minus << none << "12" << "127";
-    QTest::newRow("plus") << Qt::Key_Plus << none << "12" << "127";
-    QTest::newRow("comma") << Qt::Key_Comma << none << "12" << "127";
-    QTest::newRow("Enter") << Qt::Key_Return << none << "12" << "127";
-    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "12" << "127";
-    QTest::newRow("Escape") << Qt::Key_Escape << none << "12" << "127";
-    QTest::newRow("digit 3") << Qt::Key_3 << none << "12" << "1237";
-    QTest::newRow("keypad 3") << Qt::Key_3 << Qt::KeyboardModifiers(Qt::KeypadModifier) << "12" << "1237";
-    QTest::newRow("point") << Qt::Key_Period << none << "12" << "12.7";
-    QTest::newRow("Backspace") << Qt::Key_Backspace << none << "12" << "17";
-    QTest::newRow("sixth character") << Qt::Key_6 << none << "12345" << "12345";
-    QTest::newRow("Home (caret moves)") << Qt::Key_Home << none << "12" << "712";
-    QTest::newRow("Left (caret moves)") << Qt::Key_Left << none << "12" << "172";
-    QTest::newRow("Shift+Insert pastes") << Qt::Key_Insert << shift << "12" << "1297";
+    QTest::newRow("letter x") << Qt::Key_X << none << false << "12" << "127";
+    QTest::newRow("capital X") << Qt::Key_X << shift << false << "12" << "127";
+    QTest::newRow("letter e") << Qt::Key_E << none << false << "12" << "127";
+    QTest::newRow("space") << Qt::Key_Space << none << false << "12" << "127";
+    QTest::newRow("minus") << Qt::Key_Minus << none << false << "12" << "127";
+    QTest::newRow("plus") << Qt::Key_Plus << none << false << "12" << "127";
+    QTest::newRow("comma") << Qt::Key_Comma << none << false << "12" << "127";
+    QTest::newRow("Enter") << Qt::Key_Return << none << false << "12" << "127";
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << "12" << "127";
+    QTest::newRow("Escape") << Qt::Key_Escape << none << false << "12" << "127";
+    QTest::newRow("digit 3") << Qt::Key_3 << none << false << "12" << "1237";
+    QTest::newRow("keypad 3") << Qt::Key_3 << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << "12" << "1237";
+    QTest::newRow("point") << Qt::Key_Period << none << false << "12" << "12.7";
+    QTest::newRow("Backspace") << Qt::Key_Backspace << none << false << "12" << "17";
+    QTest::newRow("sixth character") << Qt::Key_6 << none << false << "12345" << "12345";
+    QTest::newRow("Home (caret moves)") << Qt::Key_Home << none << false << "12" << "712";
+    QTest::newRow("Delete at the start") << Qt::Key_Delete << none << true << "12" << "72";
+    QTest::newRow("Ctrl+Delete delete word") << Qt::Key_Delete << ctrl << true << "12" << "712";
+    QTest::newRow("Ctrl+Right word move") << Qt::Key_Right << ctrl << true << "12" << "127";
+    QTest::newRow("Ctrl+1") << Qt::Key_1 << ctrl << false << "12" << "127";
+    QTest::newRow("Left (caret moves)") << Qt::Key_Left << none << false << "12" << "172";
+    QTest::newRow("Shift+Insert pastes") << Qt::Key_Insert << shift << false << "12" << "1297";
     // Ctrl+letter arrives as a control character and is discarded: none of
     // the edit box's own Ctrl commands acts.
-    QTest::newRow("Ctrl+A select all") << Qt::Key_A << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+Z undo") << Qt::Key_Z << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+Y redo") << Qt::Key_Y << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+Shift+Z redo") << Qt::Key_Z << (ctrl | shift) << "12" << "127";
-    QTest::newRow("Ctrl+C copy") << Qt::Key_C << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+X cut") << Qt::Key_X << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+V paste") << Qt::Key_V << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+U delete line") << Qt::Key_U << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+K delete to end") << Qt::Key_K << ctrl << "12" << "127";
-    QTest::newRow("Ctrl+Backspace delete word") << Qt::Key_Backspace << ctrl << "12" << "127";
-    QTest::newRow("Alt+Backspace undo") << Qt::Key_Backspace << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << "127";
+    QTest::newRow("Ctrl+A select all") << Qt::Key_A << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+Z undo") << Qt::Key_Z << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+Y redo") << Qt::Key_Y << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+Shift+Z redo") << Qt::Key_Z << (ctrl | shift) << false << "12" << "127";
+    QTest::newRow("Ctrl+C copy") << Qt::Key_C << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+X cut") << Qt::Key_X << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+V paste") << Qt::Key_V << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+U delete line") << Qt::Key_U << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+K delete to end") << Qt::Key_K << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+Backspace delete word") << Qt::Key_Backspace << ctrl << false << "12" << "127";
+    QTest::newRow("Alt+Backspace undo") << Qt::Key_Backspace << Qt::KeyboardModifiers(Qt::AltModifier) << false << "12" << "127";
 }
 
 // Each key is pressed in EditAlpha holding `before` with the caret at its
-// end, then a 7 is typed, which shows where the caret and any selection are.
+// end (or, for atStart, after Home), then a 7 is typed, which shows where the caret and any selection are.
 // The clipboard holds "9". No button may be pressed, the clipboard must keep
 // its text and the field its focus.
 void TestMainWindow::keyFilter()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, atStart);
     QFETCH(QString, before);
     QFETCH(QString, after);
 
@@ -357,6 +363,8 @@ void TestMainWindow::keyFilter()
     for (QPushButton* b : Window->ButtonBox->findChildren<QPushButton*>())
         spies.push_back(std::make_unique<QSignalSpy>(b, &QPushButton::clicked));
 
+    if (atStart)
+        Press(Qt::Key_Home);
     Press(key, modifiers);
     Type("7");
     QCOMPARE(Window->EditAlpha->text(), after);
@@ -549,6 +557,9 @@ void TestMainWindow::tabOrder_data()
     QStringList metric = forward;
     metric.replace(metric.indexOf("USButton"), "MetricButton");
     QTest::newRow("Metric checked") << "!Metric Q=" << false << metric;
+    QStringList metricBack = back;
+    metricBack.replace(metricBack.indexOf("USButton"), "MetricButton");
+    QTest::newRow("backwards with Metric checked") << "!Metric Q=" << true << metricBack;
     QTest::newRow("Continue enabled, Calculate disabled")
         << "Q=1 A=5 T=60 G=1.050 V=5 !Calculate Q=" << false
         << QStringList{"EditAlpha", "EditTime", "EditGravity", "EditVolume", "USButton",
@@ -768,7 +779,7 @@ void TestMainWindow::toolTips_data()
     QTest::newRow("result box") << "ThisAdditionIBU" << "";
 }
 
-// The mouse rests on the control: nothing shows before 800 ms, then the tip.
+// The mouse rests on the control: nothing shows for 750 ms, then the tip.
 void TestMainWindow::toolTips()
 {
     QFETCH(QString, button);
@@ -781,7 +792,7 @@ void TestMainWindow::toolTips()
     QTest::mouseMove(Window.get(), QPoint(2, 2));
     QTest::qWait(2500);  // let an earlier tip's quick re-show period pass
     QTest::mouseMove(control, control->rect().center());
-    QTest::qWait(650);
+    QTest::qWait(750);
     QVERIFY(!QToolTip::isVisible());
     if (tip.isEmpty()) {
         QTest::qWait(1000);

@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -40,10 +43,14 @@ constexpr char16_t CarriageReturn = 13;
 constexpr char16_t Escape = 27;
 constexpr char16_t Delete = 127;
 
-// The application's own style, with the tooltip delay the buttons need.
-class TToolTipStyle : public QProxyStyle {
+// The application's own style with two changes for this window: the
+// buttons' tooltip delay, and group boxes whose caption sits on the top
+// line of the frame, so that the controls placed just below the caption
+// lie inside the frame.
+class TWindowStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
@@ -51,6 +58,55 @@ public:
             return ToolTipDelay;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl sub, const QWidget* widget) const override
+    {
+        if (control != CC_GroupBox)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const int lineHeight = option->fontMetrics.height();
+        switch (sub) {
+        case SC_GroupBoxLabel: {
+            const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+            const int width = box ? option->fontMetrics.horizontalAdvance(box->text) : 0;
+            return {CaptionIndent, 0, width, lineHeight};
+        }
+        case SC_GroupBoxFrame:
+        case SC_GroupBoxContents:
+            return option->rect.adjusted(0, lineHeight / 2, 0, 0);
+        default:
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // An etched frame, broken where the caption crosses its top line.
+        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        const QRect caption = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
+        painter->save();
+        if (!box->text.isEmpty())
+            painter->setClipRegion(QRegion(box->rect) - caption.adjusted(-2, 0, 2, 0));
+        painter->setPen(box->palette.color(QPalette::Dark));
+        painter->drawRect(frame.adjusted(0, 0, -2, -2));
+        painter->setPen(box->palette.color(QPalette::Light));
+        painter->drawRect(frame.adjusted(1, 1, -1, -1));
+        painter->restore();
+        if (!box->text.isEmpty()) {
+            QStyleOptionGroupBox label = *box;
+            label.subControls = SC_GroupBoxLabel;
+            QProxyStyle::drawComplexControl(control, &label, painter, widget);
+        }
+    }
+
+private:
+    static constexpr int CaptionIndent = 8;
 };
 
 // What a key press means to a number field: a typed character for the
@@ -227,6 +283,8 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     MetricButton = new TRadioButton(QStringLiteral("Metric"), MeasurementBox);
     place(MetricButton, "MetricButton", 16, 40, 113, 17);
     USButton->setChecked(true);
+    // Only the checked radio button is a tab stop. Qt moves the tab stop
+    // along when the choice changes, but not for the initial check.
     MetricButton->setFocusPolicy(Qt::ClickFocus);
     USButton->installEventFilter(this);
     MetricButton->installEventFilter(this);
@@ -246,12 +304,14 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     AboutButton = button("AboutButton", 250, 65, "About", "Show About Box");
     ExitButton = button("ExitButton", 328, 57, "Exit", "Quit the program");
 
-    auto* toolTipStyle = new TToolTipStyle(QApplication::style()->name());
-    toolTipStyle->setParent(this);
-    for (QPushButton* b : {CalculateButton, ContinueButton, ResetButton, AboutButton, ExitButton})
-        b->setStyle(toolTipStyle);
+    auto* windowStyle = new TWindowStyle(QApplication::style()->name());
+    windowStyle->setParent(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGroupBox, MeasurementBox, ButtonBox,
+                                                     CalculateButton, ContinueButton, ResetButton,
+                                                     AboutButton, ExitButton})
+        w->setStyle(windowStyle);
 
-    // Each label names the control it describes, also to assistive technology.
+    // Each label names the edit box it describes to assistive technology.
     const std::pair<QLabel*, QLineEdit*> buddies[] = {
         {QuantityLabel, EditQuantity}, {AlphaLabel, EditAlpha},       {TimeLabel, EditTime},
         {GravityLabel, EditGravity},   {VolumeLabel, EditVolume},     {IBUsThisAddition, ThisAdditionIBU},
@@ -268,16 +328,16 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // Only the checked radio button is a tab stop.
-    auto radioToggled = [this](QRadioButton* radio, void (TIBU_Calculator::*handler)()) {
-        connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
-            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-            if (checked)
-                (this->*handler)();
-        });
-    };
-    radioToggled(USButton, &TIBU_Calculator::USButtonClick);
-    radioToggled(MetricButton, &TIBU_Calculator::MetricButtonClick);
+    // A radio button's click handler runs only when the button becomes
+    // checked, not when the checked one is clicked again.
+    connect(USButton, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            USButtonClick();
+    });
+    connect(MetricButton, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            MetricButtonClick();
+    });
 
     connect(CalculateButton, &QPushButton::clicked, this, &TIBU_Calculator::CalculateButtonClick);
     connect(ContinueButton, &QPushButton::clicked, this, &TIBU_Calculator::ContinueButtonClick);
@@ -289,14 +349,12 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     FormCreate();
 }
 
-// A caption change resizes the label from its fixed left edge and renames
-// the field it describes.
+// A caption change resizes the label from its fixed left edge; the field it
+// describes takes its accessible name from the label, its buddy.
 void TIBU_Calculator::SetCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
     label->resize(label->sizeHint().width(), LabelHeight);
-    if (QWidget* buddy = label->buddy())
-        buddy->setAccessibleName(caption);
 }
 
 bool TIBU_Calculator::event(QEvent* event)
@@ -332,14 +390,6 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     auto* button = qobject_cast<QAbstractButton*>(watched);
 
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Keys that the filter handles never trigger a shortcut instead.
-        if (edit && !edit->isReadOnly()
-            && TypedKey(static_cast<QKeyEvent*>(event)).Route != TKeyRoute::PassThrough) {
-            event->accept();
-            return true;
-        }
-        break;
     case QEvent::KeyPress:
         if (edit && !edit->isReadOnly())
             return FilterInputKey(edit, static_cast<QKeyEvent*>(event));
@@ -552,8 +602,12 @@ void TIBU_Calculator::ResetButtonClick()
 
 void TIBU_Calculator::AboutButtonClick()
 {
-    if (AboutBox)
+    if (AboutBox) {
         AboutBox->exec();
+        // A box without a parent window does not hand the activation back
+        // by itself when it closes.
+        activateWindow();
+    }
     if (!AllFieldsFilled())
         EditQuantity->setFocus();
 }
