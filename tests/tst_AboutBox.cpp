@@ -39,8 +39,8 @@ int ExecWhile(QDialog* box, const std::function<void()>& whileOpen)
     const int result = box->exec();
     // The next action comes once the window the box was opened over is
     // active again, as it would for a user.
-    if (opener)
-        QTest::qWaitForWindowActive(opener);
+    if (opener && !QTest::qWaitForWindowActive(opener))
+        qWarning("%s did not become active again", qPrintable(opener->objectName()));
     return result;
 }
 
