@@ -17,6 +17,8 @@ private slots:
     void grammar();
     void everyTypedText();
     void environmentIsRestored();
+    void noFlagsLeftBehind_data();
+    void noFlagsLeftBehind();
     void exceptionsNeverTrap();
 };
 
@@ -139,6 +141,24 @@ void tst_ParseField::environmentIsRestored()
     QCOMPARE(flagsAfter, 0);
     QCOMPARE(tenth, 1.0L / 10.0L);  // rounded to nearest, here below 0.1
     QCOMPARE(huge, 0.0L);
+}
+
+// In the default environment no flag raised by a parse is left behind.
+void tst_ParseField::noFlagsLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("inexact") << QByteArray("1.050");
+    QTest::newRow("overflow") << QByteArray("9e4940");
+    QTest::newRow("invalid") << QByteArray(std::string(5000, '9').append("e-4998").c_str());
+    QTest::newRow("underflow") << QByteArray("1e-4940");
+}
+
+void tst_ParseField::noFlagsLeftBehind()
+{
+    QFETCH(QByteArray, text);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    calc::ParseField(text.toStdString());
+    QCOMPARE(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 void tst_ParseField::exceptionsNeverTrap()
