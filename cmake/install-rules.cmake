@@ -36,9 +36,8 @@ endforeach()
 # The Debian package. Its library dependencies are computed by dpkg-shlibdeps
 # from the installed binary; what the program loads at run time without
 # linking it is listed by hand: the Qt platform plugins (xcb, wayland,
-# offscreen) and the fonts the windows are drawn in (DejaVu Sans, Liberation
-# Sans for the About box).
-set(HOPSUMW_RUNTIME_PACKAGES "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2")
+# offscreen) and Liberation Sans, the font both windows are drawn in.
+set(HOPSUMW_RUNTIME_PACKAGES "qt6-qpa-plugins, fonts-liberation2")
 set(HOPSUMW_PACKAGE_CONTACT "HOPSUMW developers <hopsumw@users.noreply.github.com>"
     CACHE STRING "Maintainer of the Debian package")
 
