@@ -162,9 +162,8 @@ void TAboutBox::setVisible(bool visible)
         // still being reactivated), the one from before.
         if (QWidget* active = QApplication::activeWindow(); active && active != this)
             Opener = active;
-        if (PlacedBefore) {
-            move(LastPlace);
-        } else {
+        if (!PlacedBefore) {
+            PlacedBefore = true;
             // Centre the outer frame. Where the window system tells its frame
             // only once the window is mapped, the client area is centred instead.
             create();
@@ -174,9 +173,6 @@ void TAboutBox::setVisible(bool visible)
             move(screenRect.center()
                  - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
         }
-    } else if (!visible && isVisible()) {
-        LastPlace = pos();
-        PlacedBefore = true;
     }
 
     QDialog::setVisible(visible);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 #include <QPointer>
 
 class QFrame;
@@ -30,11 +29,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Where the box stood when it was last hidden; it reappears there. Kept by
-    // hand because a position the window manager gave it (a drag) would
-    // otherwise be lost to the dialog's centring on every show.
+    // Centred by hand on the first show. That explicit placement also marks
+    // the box as placed, so later shows keep where it was left, a drag
+    // included, instead of centring it again.
     bool PlacedBefore = false;
-    QPoint LastPlace;
     // The window that was active when the box opened, activated again when it closes.
     QPointer<QWidget> Opener;
 };
