@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 QString ApplicationTitle(const QString& executablePath)
 {
@@ -16,6 +17,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(ApplicationTitle(applicationFilePath()));
     setWindowIcon(EmblemIcon());
+    SetHandlerErrorSink(&TApplication::ShowError);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -30,11 +32,17 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 void TApplication::ShowError(const std::exception& error)
 {
+    // Errors arise in the main window's handlers; the box belongs to the
+    // active window, or to the main window when none is active.
+    const QPointer<QWidget> opener = activeWindow() ? activeWindow() : IBU_Calculator;
     QMessageBox box(QMessageBox::Critical, applicationName(),
-                    QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok,
-                    activeWindow());
+                    QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, opener);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
+    // The window the error arose in gets the keyboard back, with or without a
+    // window manager to hand it over.
+    if (opener)
+        opener->activateWindow();
 }
 
 void TApplication::CreateForms()
@@ -48,6 +56,10 @@ void TApplication::ShowMainForm()
     // Whatever state the desktop asked for, the window opens as laid out.
     IBU_Calculator->setWindowState(Qt::WindowNoState);
     IBU_Calculator->show();
+    // A program started by the user takes the keyboard, even on a desktop
+    // with no window manager to hand it over; otherwise the first click in
+    // the window would activate it and move the focus as activation does.
+    IBU_Calculator->activateWindow();
 }
 
 void TApplication::DestroyForms()

@@ -271,6 +271,8 @@ void TestApp::VerifyErrorBox(const ErrorBoxSeen& seen, const QString& message)
     QCOMPARE(seen.StandardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(seen.Buttons.size(), 1);
     QVERIFY(!QApplication::activeModalWidget());
+    // The keyboard goes back to the window the error arose in.
+    QTRY_VERIFY(IBU_Calculator->isActiveWindow());
 }
 
 void TestApp::errorBoxForInvalidOperationChangesNothing()

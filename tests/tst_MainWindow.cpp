@@ -735,6 +735,18 @@ void TestMainWindow::buttonKeys()
     QVERIFY(!MetricUnits);
     Press(Qt::Key_Up);
     QCOMPARE(Focus(), QStringLiteral("USButton"));
+
+    // Nor does an arrow with a modifier held: Qt's own radio handling would
+    // check the button it moves to and switch the units.
+    Window->MetricButton->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(Focus(), QStringLiteral("USButton"));
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(Focus(), QStringLiteral("USButton"));
+    QVERIFY(Window->USButton->isChecked());
+    QVERIFY(!MetricUnits);
+    QCOMPARE(Window->QuantityLabel->text(), QStringLiteral("Quantity of hops (ounces):"));
 }
 
 void TestMainWindow::aboutFocus_data()

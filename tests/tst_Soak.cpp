@@ -162,7 +162,6 @@ private:
     QMap<QString, int> ErrorsByText;
     int AboutShown = 0;
     int Exits = 0;
-    int ReactivatedAfterError = 0;
 
     std::array<QLineEdit*, 5> Inputs{};
     std::array<QPushButton*, 5> Buttons{};
@@ -556,10 +555,9 @@ TKey tst_Soak::RandomEditingKey()
         return {Qt::Key_Insert, QString(), Qt::ControlModifier, QStringLiteral("Ctrl+Insert")};
     default: {
         const K k = keys[Pick(int(std::size(keys)))];
-        // Shift selects in an edit box. On a button or radio button a
-        // modified arrow is left out: the window moves the focus by plain
-        // arrows only, and Shift+Up on MetricButton lets Qt check USButton.
-        const bool shift = InputIndex(KeyTarget()) >= 0 && Chance(30);
+        // Shift selects in an edit box; on a button or radio button an
+        // arrow moves the focus with or without it.
+        const bool shift = Chance(30);
         return {k.code, QString(), shift ? Qt::ShiftModifier : Qt::NoModifier,
                 QString::fromLatin1(shift ? "Shift+" : "") + QString::fromLatin1(k.name)};
     }
@@ -692,14 +690,9 @@ void tst_Soak::AfterEvent(const QString& what)
         if (!QTest::qWaitForWindowActive(IBU_Calculator))
             Faults << QStringLiteral("window not active after showing it again");
     }
-    if (!SeenErrors.isEmpty() && QApplication::activeWindow() != IBU_Calculator) {
-        // A window manager hands the activation back to the box's owner when
-        // the box closes; Qt's offscreen platform has none, so do it here.
-        ++ReactivatedAfterError;
-        IBU_Calculator->activateWindow();
-        if (!QTest::qWaitForWindowActive(IBU_Calculator))
-            Faults << QStringLiteral("window not active after the error box");
-    }
+    // The error box hands the keyboard back to the window when it closes.
+    if (!SeenErrors.isEmpty() && !QTest::qWaitForWindowActive(IBU_Calculator))
+        Faults << QStringLiteral("window not active after the error box");
     if (ExpectAbout != (AboutOpenings == 1))
         Faults << QStringLiteral("About box opened %1 times, expected %2").arg(AboutOpenings).arg(int(ExpectAbout));
     if (AboutBox->isVisible())
@@ -795,10 +788,8 @@ void tst_Soak::randomSession()
     QStringList errors;
     for (auto it = ErrorsByText.cbegin(); it != ErrorsByText.cend(); ++it)
         errors << QStringLiteral("%1 x \"%2\"").arg(it.value()).arg(it.key());
-    qInfo("%d events in %lld ms: %d additions, About shown %d times, %d exits; error boxes: %s "
-          "(%d left no active window)",
-          Sent, clock.elapsed(), Calculations, AboutShown, Exits, qPrintable(errors.join(", ")),
-          ReactivatedAfterError);
+    qInfo("%d events in %lld ms: %d additions, About shown %d times, %d exits; error boxes: %s",
+          Sent, clock.elapsed(), Calculations, AboutShown, Exits, qPrintable(errors.join(", ")));
 }
 
 int main(int argc, char* argv[])

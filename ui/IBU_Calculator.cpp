@@ -21,6 +21,28 @@
 
 TIBU_Calculator* IBU_Calculator = nullptr;
 
+namespace {
+THandlerErrorSink HandlerErrorSink = nullptr;
+}  // namespace
+
+void SetHandlerErrorSink(THandlerErrorSink sink)
+{
+    HandlerErrorSink = sink;
+}
+
+// Runs a button's handler; an error ends the handler where it arose, and what
+// the handler had changed by then stays changed.
+void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        if (!HandlerErrorSink)
+            throw;
+        HandlerErrorSink(error);
+    }
+}
+
 calc::Real48 TotalIBU;
 bool MetricUnits = false;
 
@@ -339,11 +361,14 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
             MetricButtonClick();
     });
 
-    connect(CalculateButton, &QPushButton::clicked, this, &TIBU_Calculator::CalculateButtonClick);
-    connect(ContinueButton, &QPushButton::clicked, this, &TIBU_Calculator::ContinueButtonClick);
-    connect(ResetButton, &QPushButton::clicked, this, &TIBU_Calculator::ResetButtonClick);
-    connect(AboutButton, &QPushButton::clicked, this, &TIBU_Calculator::AboutButtonClick);
-    connect(ExitButton, &QPushButton::clicked, this, &TIBU_Calculator::ExitButtonClick);
+    auto bind = [this](QPushButton* pushButton, void (TIBU_Calculator::*handler)()) {
+        connect(pushButton, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+    };
+    bind(CalculateButton, &TIBU_Calculator::CalculateButtonClick);
+    bind(ContinueButton, &TIBU_Calculator::ContinueButtonClick);
+    bind(ResetButton, &TIBU_Calculator::ResetButtonClick);
+    bind(AboutButton, &TIBU_Calculator::AboutButtonClick);
+    bind(ExitButton, &TIBU_Calculator::ExitButtonClick);
 
     EditQuantity->setFocus();
     FormCreate();
@@ -448,12 +473,13 @@ bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, QKeyEvent* key)
 }
 
 // Enter presses a focused push button; the arrow keys move the focus among the
-// buttons of one group box, cyclically, without checking a radio button.
+// buttons of one group box, cyclically, whatever modifier is held, and never
+// checks a radio button.
 bool TIBU_Calculator::FilterButtonKey(QWidget* button, QKeyEvent* key)
 {
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
         if (auto* push = qobject_cast<QPushButton*>(button)) {
             push->click();
             return true;

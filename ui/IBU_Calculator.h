@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <exception>
+
 class QEvent;
 class QGroupBox;
 class QKeyEvent;
@@ -68,6 +70,7 @@ private:
     bool AllFieldsFilled() const;
     void EnableCalculateAndReset();
 
+    void RunHandler(void (TIBU_Calculator::*handler)());
     bool FilterInputKey(QLineEdit* edit, QKeyEvent* key);
     bool FilterButtonKey(QWidget* button, QKeyEvent* key);
     void SetCaption(QLabel* label, const QString& caption);
@@ -86,3 +89,10 @@ extern calc::Real48 TotalIBU;
 extern bool MetricUnits;
 
 extern TIBU_Calculator* IBU_Calculator;
+
+// Where an error that ends a button's handler is reported. The application
+// installs its error box here, so that the error is shown while the handler's
+// frames are left and never unwinds through the toolkit's own code. With no
+// sink installed the error propagates to whoever delivered the click.
+using THandlerErrorSink = void (*)(const std::exception& error);
+void SetHandlerErrorSink(THandlerErrorSink sink);
