@@ -84,6 +84,7 @@ private slots:
     void aboutFocus();
     void toolTips_data();
     void toolTips();
+    void toolTipStaysWhileMouseRests();
     void accessibleNames();
     void windowFrameAndFont();
     void geometry_data();
@@ -815,6 +816,20 @@ void TestMainWindow::toolTips()
     }
 }
 
+// A tip stays while the mouse rests, however long, and goes at a key press.
+void TestMainWindow::toolTipStaysWhileMouseRests()
+{
+    QTest::mouseMove(Window.get(), QPoint(2, 2));
+    QTest::qWait(2500);
+    QTest::mouseMove(Window->ResetButton, Window->ResetButton->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
+    QTest::qWait(12000);  // past the time Qt gives a tip of this length by itself
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Reset all values to zero to start over"));
+    QTest::keyClick(Window->windowHandle(), Qt::Key_A);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+}
+
 void TestMainWindow::accessibleNames()
 {
     auto name = [](QWidget* w) {
@@ -834,6 +849,12 @@ void TestMainWindow::accessibleNames()
     Run("!Metric");
     QCOMPARE(name(Window->EditQuantity), QStringLiteral("Quantity of hops (grams)"));
     QCOMPARE(name(Window->EditVolume), QStringLiteral("Final volume (liters)"));
+
+    // The window itself reads as an application frame named by its caption.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("HOPSUMW IBU Calculator"));
 }
 
 void TestMainWindow::windowFrameAndFont()

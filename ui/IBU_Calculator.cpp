@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "HopAddition.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,8 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -193,6 +196,29 @@ TTypedKey TypedKey(const QKeyEvent* event)
     return {TKeyRoute::PassThrough, {}};
 }
 
+// Hides a shown tooltip at any key or mouse button press anywhere in the
+// program; Qt's own tips ignore keys.
+class TToolTipCloser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (QToolTip::isVisible())
+                QToolTip::hideText();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A radio button that, like its box on screen, answers a click anywhere in
 // its box, not only on the indicator and the caption.
 class TRadioButton : public QRadioButton {
@@ -235,8 +261,26 @@ bool IsNumericKey(QChar Key)
     return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
 }
 
+namespace {
+// A plain top-level widget reads to assistive technology as a client area;
+// the calculator's window is an application frame.
+QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TIBU_Calculator") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+}  // namespace
+
 TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(new TToolTipCloser(this));
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -433,6 +477,15 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ToolTip:
         if (button && !button->isEnabled())
             return true;
+        if (button && !button->toolTip().isEmpty()) {
+            // The tip stays while the mouse rests on the button: it goes when
+            // the mouse leaves or a key or mouse button is pressed, not after
+            // a time of its own.
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), button->toolTip(), button, button->rect(),
+                               std::numeric_limits<int>::max());
+            return true;
+        }
         break;
     default:
         break;
