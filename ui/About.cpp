@@ -137,7 +137,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                      QRect(88, 16, 83, 13), Panel1);
     Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("v" IBU_VERSION),
                         QRect(88, 40, 48, 13), Panel1);
-    Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2025 HOPSUMW"),
+    Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2026 HOPSUMW"),
                           QRect(8, 80, 114, 13), Panel1);
     Comments = MakeLabel(QStringLiteral("Comments"),
                          QStringLiteral("Bitterness after the classic utilization tables for "
