@@ -14,7 +14,6 @@ namespace {
 
 constexpr int ExtendedBias = 16383;
 constexpr int Real48Bias = 129;
-constexpr int ExtendedMaxExponent = 0x7FFF;
 
 struct ExtendedBits {
     std::uint64_t Significand;
