@@ -73,8 +73,10 @@ install(FILES ${HOPSUMW_PACKAGING_DIR}/copyright
 # linking it is listed by hand: the Qt platform plugins (xcb, wayland,
 # offscreen) and Liberation Sans, the font both windows are drawn in.
 set(HOPSUMW_RUNTIME_PACKAGES "qt6-qpa-plugins, fonts-liberation2")
-set(HOPSUMW_PACKAGE_CONTACT "HOPSUMW developers <hopsumw@users.noreply.github.com>"
-    CACHE STRING "Maintainer of the Debian package")
+# The Maintainer field names whoever builds and answers for the package, so
+# the builder sets it; the default is a placeholder at a reserved domain.
+set(HOPSUMW_PACKAGER "Unnamed packager <packager@example.org>"
+    CACHE STRING "Maintainer of the Debian package: \"Name <address>\"")
 
 # Two things Debian's own packaging tools do to a program: the whole
 # relocation table is resolved at start and then made read-only (bind now),
@@ -95,14 +97,13 @@ endif()
 set(CPACK_PACKAGE_NAME hopsumw)
 set(CPACK_PACKAGE_VENDOR "HOPSUMW developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "${HOPSUMW_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "${HOPSUMW_PACKAGER}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # hopsumw_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${HOPSUMW_RUNTIME_PACKAGES}")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://hopsumw.github.io/")
 # The summary line comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack
 # indents these lines as the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
