@@ -304,12 +304,13 @@ void TestApp::overflowInTheTotalKeepsWhatWasShown()
 {
     // Metric, 1E34 grams at 2500 % alpha in one liter: a result near 1E38,
     // within the stored real's range, but two of them add up beyond it.
-    // Worked out by hand in exact rational arithmetic, rounding to 64 bits
-    // after every operation: the quantity stores as 1.00000000000011765886E34;
-    // gravity 1 makes the gravity factor exactly 1 and the boil-time term
-    // rounds to 1, so the result is quantity x 25 x 1.65 x 1000 / 4.15, which
-    // stores as 9.939759036151875101558...E37 (exponent byte 255, the
-    // largest). From 10^36 up all 18 digits show, in scientific form.
+    // Worked out apart from this code, in exact rational arithmetic rounding
+    // to 64 bits after every operation: the quantity stores as
+    // 1.00000000000011765886E34; gravity 1 makes the gravity factor exactly 1
+    // and the boil-time term rounds to 1, so the result is
+    // quantity x 25 x 1.65 x 1000 / 4.15, which stores as
+    // 9.939759036151875101558...E37 (exponent byte 255, the largest). From
+    // 10^36 up all 18 digits show, in scientific form.
     QTest::mouseClick(Child<QRadioButton>("MetricButton"), Qt::LeftButton);
     const QStringList inputs{"1E34", "2500", "99999", "1", "1"};
     const QString result = QStringLiteral(" 9.93975903615187510E+0037");
