@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 # The ctest entries of one Qt Test executable whose slow functions run apart.
 #
 # Read by ctest each time it starts (the test directory's TEST_INCLUDE_FILES),
