@@ -2,9 +2,7 @@
 // and shows, and the error box for an error that escapes a handler.
 #include "About.h"
 #include "App.h"
-#include "HopAddition.h"
 #include "IBU_Calculator.h"
-#include "Real48.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -120,22 +117,17 @@ WindowState Snapshot()
             Child<QPushButton>("ResetButton")->isEnabled()};
 }
 
-// The text the window shows for one addition computed from field texts.
-QString ShownResult(const QStringList& texts, bool metric)
-{
-    calc::Real48 values[5];
-    for (int i = 0; i < 5; ++i)
-        values[i] = calc::ToReal48(calc::ParseField(texts[i].toStdString()));
-    const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(
-        {values[0], values[1], values[2], values[3], values[4]}, metric);
-    if (!result)
-        qFatal("no result for the inputs");
-    return QString::fromStdString(calc::FormatIBU(calc::ToExtended(*result)));
-}
-
 void Press(const char* button)
 {
     QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+}
+
+// Presses Calculate under the error box watcher, so that an error the press
+// should not raise closes its box and fails the test instead of leaving it
+// open until the test runner's watchdog fires.
+ErrorBoxSeen PressCalculate()
+{
+    return WatchForErrorBox([] { Press("CalculateButton"); });
 }
 
 }  // namespace
@@ -279,14 +271,14 @@ void TestApp::errorBoxForInvalidOperationChangesNothing()
 {
     EnterAll({"1", "5", "60", "1265", "5"});
     const WindowState before = Snapshot();
-    const ErrorBoxSeen seen = WatchForErrorBox([] { Press("CalculateButton"); });
+    const ErrorBoxSeen seen = PressCalculate();
     VerifyErrorBox(seen, QStringLiteral("Invalid floating point operation."));
     QCOMPARE(Snapshot(), before);
 
     // The program goes on: the next press with a sound gravity calculates.
     Enter(Child<QLineEdit>("EditGravity"), QStringLiteral("1.050"));
-    const ErrorBoxSeen none = WatchForErrorBox([] { Press("CalculateButton"); });
-    QVERIFY(!none.Shown);
+    const ErrorBoxSeen none = PressCalculate();
+    QVERIFY2(!none.Shown, qPrintable(none.Text));
     QCOMPARE(Child<QLineEdit>("ThisAdditionIBU")->text(), QStringLiteral("17.0"));
     QCOMPARE(Child<QLineEdit>("CumulativeIBU")->text(), QStringLiteral("17.0"));
 }
@@ -295,14 +287,15 @@ void TestApp::errorBoxForPastedOverflowChangesNothing()
 {
     // An earlier addition, so that a total is on show.
     EnterAll({"1", "5", "60", "1.050", "5"});
-    Press("CalculateButton");
+    const ErrorBoxSeen none = PressCalculate();
+    QVERIFY2(!none.Shown, qPrintable(none.Text));
     Press("ContinueButton");
     QCOMPARE(Child<QLineEdit>("CumulativeIBU")->text(), QStringLiteral("17.0"));
 
     // 9E99 is beyond the stored real's range: the first store fails.
     EnterAll({"9E99", "5", "60", "1.050", "5"});
     const WindowState before = Snapshot();
-    const ErrorBoxSeen seen = WatchForErrorBox([] { Press("CalculateButton"); });
+    const ErrorBoxSeen seen = PressCalculate();
     VerifyErrorBox(seen, QStringLiteral("Floating point overflow."));
     QCOMPARE(Snapshot(), before);
 }
@@ -311,19 +304,27 @@ void TestApp::overflowInTheTotalKeepsWhatWasShown()
 {
     // Metric, 1E34 grams at 2500 % alpha in one liter: a result near 1E38,
     // within the stored real's range, but two of them add up beyond it.
+    // Worked out apart from this code, in exact rational arithmetic rounding
+    // to 64 bits after every operation: the quantity stores as
+    // 1.00000000000011765886E34; gravity 1 makes the gravity factor exactly 1
+    // and the boil-time term rounds to 1, so the result is
+    // quantity x 25 x 1.65 x 1000 / 4.15, which stores as
+    // 9.939759036151875101558...E37 (exponent byte 255, the largest). From
+    // 10^36 up all 18 digits show, in scientific form.
     QTest::mouseClick(Child<QRadioButton>("MetricButton"), Qt::LeftButton);
     const QStringList inputs{"1E34", "2500", "99999", "1", "1"};
-    const QString result = ShownResult(inputs, /*metric=*/true);
+    const QString result = QStringLiteral(" 9.93975903615187510E+0037");
 
     EnterAll(inputs);
-    Press("CalculateButton");
+    const ErrorBoxSeen none = PressCalculate();
+    QVERIFY2(!none.Shown, qPrintable(none.Text));
     QCOMPARE(Child<QLineEdit>("ThisAdditionIBU")->text(), result);
     QCOMPARE(Child<QLineEdit>("CumulativeIBU")->text(), result);
     Press("ContinueButton");
     QCOMPARE(Child<QLineEdit>("ThisAdditionIBU")->text(), QString());
 
     EnterAll({"1E34", "2500", "99999", "1", "1"});
-    const ErrorBoxSeen seen = WatchForErrorBox([] { Press("CalculateButton"); });
+    const ErrorBoxSeen seen = PressCalculate();
     VerifyErrorBox(seen, QStringLiteral("Floating point overflow."));
     // The handler stopped at the total: this addition's result was already
     // shown and stays, the total and everything after it are untouched.

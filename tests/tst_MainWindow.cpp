@@ -71,6 +71,8 @@ private slots:
     void buttonStates();
     void unitSwitch();
     void metricReadsGrams();
+    void unitChoiceKept_data();
+    void unitChoiceKept();
     void calculateOutcomes_data();
     void calculateOutcomes();
     void tabOrder_data();
@@ -343,10 +345,12 @@ void TestMainWindow::keyFilter_data()
     QTest::newRow("Alt+Backspace undo") << Qt::Key_Backspace << Qt::KeyboardModifiers(Qt::AltModifier) << false << "12" << "127";
 }
 
-// Each key is pressed in EditAlpha holding `before` with the caret at its
-// end (or, for atStart, after Home), then a 7 is typed, which shows where the caret and any selection are.
-// The clipboard holds "9". No button may be pressed, the clipboard must keep
-// its text and the field its focus.
+// Each key is pressed in each of the five fields in turn, the field holding
+// `before` with the caret at its end (or, for atStart, after Home); then a 7
+// is typed, which shows where the caret and any selection are. The clipboard
+// holds "9". No button may be pressed, the clipboard must keep its text and
+// the field its focus. The fields typed earlier keep their texts, so the
+// last field sees all five filled.
 void TestMainWindow::keyFilter()
 {
     QFETCH(Qt::Key, key);
@@ -355,24 +359,31 @@ void TestMainWindow::keyFilter()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    QApplication::clipboard()->setText(QStringLiteral("9"));
-    Run(QStringLiteral("A=") + before);
-    QCOMPARE(Window->EditAlpha->text(), before);
-    QCOMPARE(Window->EditAlpha->cursorPosition(), before.size());
-
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton* b : Window->ButtonBox->findChildren<QPushButton*>())
         spies.push_back(std::make_unique<QSignalSpy>(b, &QPushButton::clicked));
 
-    if (atStart)
-        Press(Qt::Key_Home);
-    Press(key, modifiers);
-    Type("7");
-    QCOMPARE(Window->EditAlpha->text(), after);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9"));
-    QCOMPARE(Focus(), QStringLiteral("EditAlpha"));
-    for (const auto& spy : spies)
-        QCOMPARE(spy->count(), 0);
+    for (const QChar letter : QStringLiteral("QATGV")) {
+        QLineEdit* field = Field(letter);
+        // Texts carry the field's name, so a failure says which field it was.
+        const auto named = [field](const QString& text) {
+            return field->objectName() + QStringLiteral(" \"") + text + u'"';
+        };
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        Run(letter + QStringLiteral("=") + before);
+        QCOMPARE(named(field->text()), named(before));
+        QCOMPARE(field->cursorPosition(), before.size());
+
+        if (atStart)
+            Press(Qt::Key_Home);
+        Press(key, modifiers);
+        Type("7");
+        QCOMPARE(named(field->text()), named(after));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9"));
+        QCOMPARE(Focus(), field->objectName());
+        for (const auto& spy : spies)
+            QCOMPARE(spy->count(), 0);
+    }
 }
 
 // The KeyPress handler looks at the fields before its key takes effect.
@@ -497,6 +508,56 @@ void TestMainWindow::metricReadsGrams()
     QCOMPARE(State(), QStringLiteral("||||19 -> 17.0 / 17.6, DEE, focus none"));
     Run("!Continue Q=1 A=5 T=60 G=1.050 !US !Calculate");
     QCOMPARE(State(), QStringLiteral("||||19 -> 4.5 / 22.1, DEE, focus none"));
+}
+
+// After `before`, the event must leave the unit choice alone: the flag, the
+// radio buttons, the two captions, and how the next Calculate reads the
+// quantity and volume (1 g in 19 l gives 0.6, 1 oz in 19 gal gives 4.5).
+void TestMainWindow::unitChoiceKept_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<QString>("quantityCaption");
+    QTest::addColumn<QString>("volumeCaption");
+    QTest::addColumn<QString>("shown");
+
+    const QString metricBrew = QStringLiteral("!Metric Q=1 A=5 T=60 G=1.050 V=19 !Calculate");
+    const QString brew = QStringLiteral("Q=1 A=5 T=60 G=1.050 V=19 !Calculate");
+    QTest::newRow("Reset does not change the unit choice")
+        << metricBrew << "!Reset" << brew << true
+        << "Quantity of hops (grams)" << "Final volume (liters)" << "0.6";
+    QTest::newRow("Reset after switching back keeps U.S. and the captions without colon")
+        << "!Metric !US" << "!Reset" << brew << false
+        << "Quantity of hops (ounces)" << "Final volume (gallons)" << "4.5";
+    QTest::newRow("Reset at start keeps U.S. and the captions with colon")
+        << "" << "!Reset" << brew << false
+        << "Quantity of hops (ounces):" << "Final volume (gallons):" << "4.5";
+    QTest::newRow("Continue does not change the unit choice")
+        << metricBrew << "!Continue" << "Q=1 A=5 T=60 G=1.050 !Calculate" << true
+        << "Quantity of hops (grams)" << "Final volume (liters)" << "0.6";
+}
+
+void TestMainWindow::unitChoiceKept()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, event);
+    QFETCH(QString, then);
+    QFETCH(bool, metric);
+    QFETCH(QString, quantityCaption);
+    QFETCH(QString, volumeCaption);
+    QFETCH(QString, shown);
+
+    Run(before);
+    Run(event);
+    QCOMPARE(MetricUnits, metric);
+    QCOMPARE(Window->MetricButton->isChecked(), metric);
+    QCOMPARE(Window->USButton->isChecked(), !metric);
+    QCOMPARE(Window->QuantityLabel->text(), quantityCaption);
+    QCOMPARE(Window->VolumeLabel->text(), volumeCaption);
+    Run(then);
+    QCOMPARE(Window->ThisAdditionIBU->text(), shown);
 }
 
 // A brew of 17.0 is followed by Continue and a second addition whose fields

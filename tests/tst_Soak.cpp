@@ -11,6 +11,11 @@
 //   - the only errors are the arithmetic's two, each reported once in the
 //     error box, exactly when the model says so;
 //   - the About box opens modal on every About press and closes again.
+// The model's results, totals and result texts come from calc itself
+// (ParseField, ToReal48, ComputeAdditionIBU, AccumulateTotal, FormatIBU),
+// whose own tests prove them against literals and exact oracles. What this
+// session proves is the window's use of them: the right texts read at the
+// right moment, in the right units, folded into the total and shown.
 #include "About.h"
 #include "App.h"
 #include "HopAddition.h"
@@ -139,8 +144,8 @@ private:
     bool UnitsChanged = false;
     QString ThisAddition;                // text of ThisAdditionIBU
     bool TotalShown = false;             // CumulativeIBU is non-empty
-    calc::Real48 Total;                  // the accumulation of Results
-    std::vector<calc::Real48> Results;   // per-addition results since the last Reset
+    calc::Real48 Total;                  // the accumulation of the results since the last Reset
+    int Additions = 0;                   // results accumulated into Total
     QStringList ExpectedErrors;          // for the event being sent
     std::array<int, 5> ExpectedPresses{};
     bool ExpectAbout = false;
@@ -338,7 +343,7 @@ void tst_Soak::ModelPress(int button)
         break;
     case 2:
         Total = calc::Real48{};
-        Results.clear();
+        Additions = 0;
         ThisAddition.clear();
         TotalShown = false;
         Texts = {};
@@ -368,7 +373,7 @@ void tst_Soak::ModelCalculate()
             return;
         ThisAddition = ResultText(*result);
         Total = calc::AccumulateTotal(Total, *result);
-        Results.push_back(*result);
+        ++Additions;
         TotalShown = true;
         for (std::size_t i = 0; i < 4; ++i)
             Texts[i].clear();
@@ -751,12 +756,8 @@ QString tst_Soak::Mismatch() const
            QStringLiteral("VolumeLabel is \"%1\"").arg(IBU_Calculator->VolumeLabel->text()));
 
     // TotalIBU is the accumulation of the results shown since the last Reset.
-    calc::Real48 accumulated{};
-    for (const calc::Real48& r : Results)
-        accumulated = calc::AccumulateTotal(accumulated, r);
-    expect(accumulated == Total, QStringLiteral("model total drifted"));
     expect(TotalIBU == Total, QStringLiteral("TotalIBU is %1, the accumulation of %2 results is %3")
-                                  .arg(Bytes(TotalIBU)).arg(Results.size()).arg(Bytes(Total)));
+                                  .arg(Bytes(TotalIBU)).arg(Additions).arg(Bytes(Total)));
     const QString cumulative = IBU_Calculator->CumulativeIBU->text();
     expect(cumulative == (TotalShown ? ResultText(TotalIBU) : QString()),
            QStringLiteral("CumulativeIBU is \"%1\" for TotalIBU %2").arg(cumulative, Bytes(TotalIBU)));
