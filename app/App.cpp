@@ -48,6 +48,9 @@ void TApplication::ShowError(const std::exception& error)
 void TApplication::CreateForms()
 {
     IBU_Calculator = new TIBU_Calculator;
+    // Shown by the desktop with the icon when the window is minimized and in
+    // the task list; the caption stays the window's own.
+    IBU_Calculator->setWindowIconText(applicationName());
     AboutBox = new TAboutBox;
 }
 
