@@ -22,7 +22,9 @@ public:
     int LogicalDpi() const { return Dpi; }
     // Height of the window font's text, in pixels: 16 at 96 DPI.
     int TextHeight() const { return Height; }
-    // A font's pixel size at this DPI, from its size at 96.
+    // A font's character height in pixels at this DPI, from its height at
+    // 96, rounded half up: whole pixels, as the windows' fonts are set by
+    // pixel size.
     int FontPixels(int pixelsAt96) const;
 
     // A length, or a place and size, from the 96-DPI layout. A rectangle's
