@@ -174,6 +174,8 @@ void TAboutBox::setVisible(bool visible)
             create();
             CentreFrame();
             CentreFramePending = windowHandle()->frameMargins().isNull();
+            if (CentreFramePending)
+                WatchForFrame(50);
         }
     }
 
@@ -188,6 +190,22 @@ void TAboutBox::setVisible(bool visible)
                 opener->activateWindow();
         });
     }
+}
+
+// The frame's size reaches the program as a window property, with no event
+// of its own, so it is looked for every 20 ms for at most a second.
+void TAboutBox::WatchForFrame(int looksLeft)
+{
+    QTimer::singleShot(20, this, [this, looksLeft] {
+        if (!CentreFramePending || !isVisible())
+            return;
+        if (!windowHandle()->frameMargins().isNull()) {
+            CentreFramePending = false;
+            CentreFrame();
+        } else if (looksLeft > 1) {
+            WatchForFrame(looksLeft - 1);
+        }
+    });
 }
 
 void TAboutBox::CentreFrame()

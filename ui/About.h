@@ -40,6 +40,7 @@ private:
     // frame is centred once it is known.
     bool CentreFramePending = false;
     void CentreFrame();
+    void WatchForFrame(int looksLeft);
     // The desktop's text scale, fixed when the box is built.
     const TTextScale Scale;
     // The window that was active when the box opened, activated again when it closes.
