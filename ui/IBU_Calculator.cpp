@@ -357,9 +357,9 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         place(e, name, 208, top, 57, 25);
         e->setMaxLength(5);
         // Text arrives by typing through the key filter or by the paste keys;
-        // no menu or drop bypasses the filter. Input methods are off, so that
-        // dead keys and compose sequences deliver plain keys to the filter
-        // instead of composed text past it.
+        // no menu or drop bypasses the filter. Input methods are off, which
+        // IBus and the like honour; the compose support of Qt's X11 platform
+        // composes all the same, and its text goes through the filter too.
         e->setContextMenuPolicy(Qt::NoContextMenu);
         e->setAcceptDrops(false);
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -607,9 +607,10 @@ QChar TIBU_Calculator::KeyPress(QLineEdit* edit, QChar key)
     return key;
 }
 
-// Text that an input method commits still arrives on some platforms with
-// input methods off; each character of it goes through the KeyPress
-// handler like a typed one. Text still being composed is never shown.
+// Text that an input method commits, a composed character from dead keys or
+// the compose key among them, still arrives on some platforms with input
+// methods off; each character of it goes through the KeyPress handler like a
+// typed one. Text still being composed is never shown.
 bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
 {
     for (const QChar typed : text->commitString()) {
