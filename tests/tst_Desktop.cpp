@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -53,6 +54,7 @@ private slots:
     void deadKeysAndComposeTypeNothingPastTheFilter_data();
     void deadKeysAndComposeTypeNothingPastTheFilter();
     void aboutBoxIsCentredByItsFrame();
+    void windowFollowsTheTextScale();
 };
 
 void TestDesktop::initTestCase()
@@ -149,6 +151,31 @@ void TestDesktop::aboutBoxIsCentredByItsFrame()
              qPrintable(QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5,%6")
                             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                             .arg(offset.x()).arg(offset.y())));
+}
+
+// The window's size on the X server, in its pixels, at the desktop's text
+// scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set), with no window
+// manager, so the outer size is the window's own: 520 x 375 at 96 DPI, grown
+// by the DPI's ratio once, whether Qt scales by a device pixel ratio or the
+// window scales its controls itself.
+void TestDesktop::windowFollowsTheTextScale()
+{
+    if (WindowManagerRuns())
+        QSKIP("the frame is the window manager's");
+    const int dpi = qEnvironmentVariableIsSet("HOPSUMW_TEST_XFT_DPI")
+        ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
+        : 96;
+    const QHash<int, QString> sizes{{96, QStringLiteral("520x375")},
+                                    {120, QStringLiteral("650x469")},
+                                    {144, QStringLiteral("780x563")},
+                                    {192, QStringLiteral("1040x750")}};
+    QVERIFY2(sizes.contains(dpi), "no size for this DPI");
+    const QString info = Tool(QStringLiteral("xwininfo"),
+                              {QStringLiteral("-id"), QString::number(IBU_Calculator->winId())});
+    const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+    const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+    const QString size = width.match(info).captured(1) + u'x' + height.match(info).captured(1);
+    QCOMPARE(size, sizes.value(dpi));
 }
 
 int main(int argc, char* argv[])
