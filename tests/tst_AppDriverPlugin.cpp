@@ -91,6 +91,10 @@ QString Results(QWidget* main)
 void Session(QWidget* main, bool closeAtEnd)
 {
     Report(QStringLiteral("caption: ") + main->windowTitle());
+    const QSize outer = main->frameGeometry().size();
+    Report(QStringLiteral("outer size: %1x%2, framed: %3")
+               .arg(outer.width()).arg(outer.height())
+               .arg(main->frameGeometry() != main->geometry() ? QStringLiteral("yes") : QStringLiteral("no")));
     // From EditQuantity: five fields, the checked radio button, Calculate.
     Type(main, QStringLiteral("1\t5\t60\t1.050\t5\t\t"));
     Key(main, Qt::Key_Space);
@@ -124,8 +128,21 @@ void Session(QWidget* main, bool closeAtEnd)
         return;
     }
     about->setFocus(Qt::TabFocusReason);
-    WhenModal(QStringLiteral("AboutBox"), [](QWidget* box) {
-        Report(QStringLiteral("about: shown, caption ") + box->windowTitle());
+    WhenModal(QStringLiteral("AboutBox"), [main](QWidget* box) {
+        Report(QStringLiteral("about: shown, caption ") + box->windowTitle()
+               + QStringLiteral(", client %1x%2").arg(box->width()).arg(box->height()));
+        // A key sent to the main window's own surface while the box is open.
+        auto fields = [main] {
+            QString texts;
+            for (const QLineEdit* edit : main->findChildren<QLineEdit*>())
+                texts += edit->text() + u'|';
+            return texts;
+        };
+        const QString before = fields();
+        main->findChild<QLineEdit*>(QStringLiteral("EditVolume"))->setFocus();
+        Key(main, Qt::Key_7);
+        Report(QStringLiteral("about: main window ")
+               + (fields() == before ? QStringLiteral("took no key") : QStringLiteral("took a key")));
         Key(box, Qt::Key_Escape);
         Report(QStringLiteral("about after Escape: ")
                + (box->isVisible() ? QStringLiteral("open") : QStringLiteral("closed")));
