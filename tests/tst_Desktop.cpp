@@ -6,6 +6,7 @@
 #include "App.h"
 #include "IBU_Calculator.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,6 +54,7 @@ private slots:
     void iconNameIsTheApplicationTitle();
     void deadKeysAndComposeTypeNothingPastTheFilter_data();
     void deadKeysAndComposeTypeNothingPastTheFilter();
+    void middleClickPastesTheSelectionCutToFiveCharacters();
     void aboutBoxIsCentredByItsFrame();
     void windowFollowsTheTextScale();
 };
@@ -121,6 +123,22 @@ void TestDesktop::deadKeysAndComposeTypeNothingPastTheFilter()
     QCOMPARE(xdotool.exitCode(), 0);
     QTest::qWait(300);
     QCOMPARE(field->text(), after);
+}
+
+// A middle click pastes the X11 selection past the key filter, like
+// Shift+Insert, cut to the field's five characters.
+void TestDesktop::middleClickPastesTheSelectionCutToFiveCharacters()
+{
+    QLineEdit* field = IBU_Calculator->EditTime;
+    field->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2E38x9"), QClipboard::Selection);
+    // xdotool speaks the X server's pixels, Qt's device pixel ratio apart.
+    const QPoint centre = field->mapToGlobal(field->rect().center()) * field->devicePixelRatioF();
+    QCOMPARE(Tool(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                   QStringLiteral("click"), QStringLiteral("2")}),
+             QString());
+    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("2E38x"), 3000);
 }
 
 // Under a window manager the box's outer frame, title bar included, is

@@ -599,36 +599,43 @@ void TestMainWindow::radioTabStopFollowsTheCheckedButton_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("metric");
 
     // Steps from EditQuantity: Tab, Backtab, Down, Up, Space, or a click on a
-    // control (by name); `focus` is the focused control after each step.
+    // control (by name); `focus` is the focused control after each step, and
+    // `metric` whether Metric is checked at the end.
     QTest::newRow("Down to Metric, then Tab and Shift+Tab")
         << "Tab Tab Tab Tab Tab Down Tab Backtab"
-        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton CalculateButton USButton";
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton CalculateButton USButton"
+        << false;
     QTest::newRow("Down to Metric, Tab from EditVolume")
         << "Tab Tab Tab Tab Tab Down EditVolume Tab"
-        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton";
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton"
+        << false;
     QTest::newRow("Down to Metric, then Shift+Tab leaves the group")
         << "Tab Tab Tab Tab Tab Down Backtab Tab"
-        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton";
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton"
+        << false;
     QTest::newRow("Down and Up again, then Tab")
         << "Tab Tab Tab Tab Tab Down Up Tab Backtab"
-        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton USButton CalculateButton USButton";
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton USButton CalculateButton USButton"
+        << false;
     QTest::newRow("Space on Metric moves the stop to it")
         << "Tab Tab Tab Tab Tab Down Space EditVolume Tab Tab Backtab"
-        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton MetricButton EditVolume MetricButton CalculateButton MetricButton";
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton MetricButton EditVolume MetricButton CalculateButton MetricButton"
+        << true;
     QTest::newRow("Metric clicked, Up to U.S., then Tab leaves the group")
         << "MetricButton Up Tab Backtab"
-        << "MetricButton USButton CalculateButton MetricButton";
+        << "MetricButton USButton CalculateButton MetricButton" << true;
     QTest::newRow("Metric clicked, Up to U.S., then Shift+Tab leaves the group")
         << "MetricButton Up Backtab Tab"
-        << "MetricButton USButton EditVolume MetricButton";
+        << "MetricButton USButton EditVolume MetricButton" << true;
     QTest::newRow("Metric then U.S. clicked")
         << "MetricButton USButton EditVolume Tab Tab Backtab"
-        << "MetricButton USButton EditVolume USButton CalculateButton USButton";
+        << "MetricButton USButton EditVolume USButton CalculateButton USButton" << false;
     QTest::newRow("U.S. clicked while checked, then Down")
         << "USButton Down CalculateButton Backtab"
-        << "USButton MetricButton CalculateButton USButton";
+        << "USButton MetricButton CalculateButton USButton" << false;
 }
 
 // The checked radio button is the group's one tab stop in every sequence of
@@ -637,9 +644,8 @@ void TestMainWindow::radioTabStopFollowsTheCheckedButton()
 {
     QFETCH(QString, steps);
     QFETCH(QString, focus);
+    QFETCH(bool, metric);
 
-    const bool metricChosen = steps.contains(u"Space") || steps.endsWith(u"MetricButton")
-        || (steps.contains(u"MetricButton") && !steps.contains(u"MetricButton USButton"));
     QStringList walked;
     for (const QString& step : steps.split(u' ')) {
         if (step == u"Tab")
@@ -657,8 +663,8 @@ void TestMainWindow::radioTabStopFollowsTheCheckedButton()
         walked << Focus();
     }
     QCOMPARE(walked.join(u' '), focus);
-    QCOMPARE(MetricUnits, metricChosen);
-    QCOMPARE(Window->MetricButton->isChecked(), metricChosen);
+    QCOMPARE(MetricUnits, metric);
+    QCOMPARE(Window->MetricButton->isChecked(), metric);
 }
 
 void TestMainWindow::inputMethodTextGoesThroughTheKeyPressHandler_data()
