@@ -7,6 +7,39 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdint>
+
+#ifdef HOPSUMW_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// The name a desktop shows with the window's icon when it is minimized and
+// in the task list. Qt's icon text reaches X11 as _NET_WM_ICON_NAME only;
+// desktops and pagers that read the ICCCM's WM_ICON_NAME get it here too.
+void SetIconName(QWidget* window, const QString& name)
+{
+    window->setWindowIconText(name);
+#ifdef HOPSUMW_HAVE_XCB
+    // Only on the X11 platform itself: others, the offscreen one among them,
+    // may offer the interface without a connection.
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+        ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    if (x11 && x11->connection()) {
+        const QByteArray latin1 = name.toLatin1();  // WM_ICON_NAME is a STRING
+        xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                            xcb_window_t(window->winId()), XCB_ATOM_WM_ICON_NAME,
+                            XCB_ATOM_STRING, 8, std::uint32_t(latin1.size()), latin1.constData());
+        xcb_flush(x11->connection());
+    }
+#endif
+}
+
+}  // namespace
+
 QString ApplicationTitle(const QString& executablePath)
 {
     const QString name = QFileInfo(executablePath).completeBaseName();
@@ -48,6 +81,9 @@ void TApplication::ShowError(const std::exception& error)
 void TApplication::CreateForms()
 {
     IBU_Calculator = new TIBU_Calculator;
+    // Shown by the desktop with the icon when the window is minimized and in
+    // the task list; the caption stays the window's own.
+    SetIconName(IBU_Calculator, applicationName());
     AboutBox = new TAboutBox;
 }
 

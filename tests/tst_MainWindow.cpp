@@ -8,10 +8,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +79,11 @@ private slots:
     void calculateOutcomes();
     void tabOrder_data();
     void tabOrder();
+    void radioTabStopFollowsTheCheckedButton_data();
+    void radioTabStopFollowsTheCheckedButton();
+    void inputMethodTextGoesThroughTheKeyPressHandler_data();
+    void inputMethodTextGoesThroughTheKeyPressHandler();
+    void inputMethodTextCountsAsAKeystroke();
     void noFocusAfterCalculate();
     void selectAllOnFocus_data();
     void selectAllOnFocus();
@@ -87,6 +94,8 @@ private slots:
     void toolTips_data();
     void toolTips();
     void toolTipStaysWhileMouseRests();
+    void toolTipSitsBelowTheButtonAtThePointer_data();
+    void toolTipSitsBelowTheButtonAtThePointer();
     void accessibleNames();
     void windowFrameAndFont();
     void geometry_data();
@@ -647,6 +656,123 @@ void TestMainWindow::tabOrder()
     QCOMPARE(walked, order);
 }
 
+void TestMainWindow::radioTabStopFollowsTheCheckedButton_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("metric");
+
+    // Steps from EditQuantity: Tab, Backtab, Down, Up, Space, or a click on a
+    // control (by name); `focus` is the focused control after each step, and
+    // `metric` whether Metric is checked at the end.
+    QTest::newRow("Down to Metric, then Tab and Shift+Tab")
+        << "Tab Tab Tab Tab Tab Down Tab Backtab"
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton CalculateButton USButton"
+        << false;
+    QTest::newRow("Down to Metric, Tab from EditVolume")
+        << "Tab Tab Tab Tab Tab Down EditVolume Tab"
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton"
+        << false;
+    QTest::newRow("Down to Metric, then Shift+Tab leaves the group")
+        << "Tab Tab Tab Tab Tab Down Backtab Tab"
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton EditVolume USButton"
+        << false;
+    QTest::newRow("Down and Up again, then Tab")
+        << "Tab Tab Tab Tab Tab Down Up Tab Backtab"
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton USButton CalculateButton USButton"
+        << false;
+    QTest::newRow("Space on Metric moves the stop to it")
+        << "Tab Tab Tab Tab Tab Down Space EditVolume Tab Tab Backtab"
+        << "EditAlpha EditTime EditGravity EditVolume USButton MetricButton MetricButton EditVolume MetricButton CalculateButton MetricButton"
+        << true;
+    QTest::newRow("Metric clicked, Up to U.S., then Tab leaves the group")
+        << "MetricButton Up Tab Backtab"
+        << "MetricButton USButton CalculateButton MetricButton" << true;
+    QTest::newRow("Metric clicked, Up to U.S., then Shift+Tab leaves the group")
+        << "MetricButton Up Backtab Tab"
+        << "MetricButton USButton EditVolume MetricButton" << true;
+    QTest::newRow("Metric then U.S. clicked")
+        << "MetricButton USButton EditVolume Tab Tab Backtab"
+        << "MetricButton USButton EditVolume USButton CalculateButton USButton" << false;
+    QTest::newRow("U.S. clicked while checked, then Down")
+        << "USButton Down CalculateButton Backtab"
+        << "USButton MetricButton CalculateButton USButton" << false;
+}
+
+// The checked radio button is the group's one tab stop in every sequence of
+// arrows, clicks and Space; arrows alone never change the units.
+void TestMainWindow::radioTabStopFollowsTheCheckedButton()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, focus);
+    QFETCH(bool, metric);
+
+    QStringList walked;
+    for (const QString& step : steps.split(u' ')) {
+        if (step == u"Tab")
+            Press(Qt::Key_Tab);
+        else if (step == u"Backtab")
+            Press(Qt::Key_Backtab);
+        else if (step == u"Down")
+            Press(Qt::Key_Down);
+        else if (step == u"Up")
+            Press(Qt::Key_Up);
+        else if (step == u"Space")
+            Press(Qt::Key_Space);
+        else
+            Click(Control<QWidget>(qPrintable(step)));
+        walked << Focus();
+    }
+    QCOMPARE(walked.join(u' '), focus);
+    QCOMPARE(MetricUnits, metric);
+    QCOMPARE(Window->MetricButton->isChecked(), metric);
+}
+
+void TestMainWindow::inputMethodTextGoesThroughTheKeyPressHandler_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("dead acute and e compose to a letter") << QStringLiteral("\u00e9") << "" << "1";
+    QTest::newRow("compose sequence gives a fraction") << QStringLiteral("\u00bd") << "" << "1";
+    QTest::newRow("digit committed by an input method") << "5" << "" << "15";
+    QTest::newRow("digits and a letter in one commit") << "2x." << "" << "12.";
+    QTest::newRow("full-width digit") << QStringLiteral("\uff13") << "" << "1";
+    QTest::newRow("text still being composed is not shown") << "" << QStringLiteral("\u00b4") << "1";
+    QTest::newRow("commit past the length limit") << "23456" << "" << "12345";
+}
+
+// EditQuantity holds "1" with the caret at its end when an input method
+// delivers its text; the field takes what the key filter would take typed.
+void TestMainWindow::inputMethodTextGoesThroughTheKeyPressHandler()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, preedit);
+    QFETCH(QString, after);
+
+    Run("Q=1");
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    QCOMPARE(Window->EditQuantity->text(), after);
+    QCOMPARE(Focus(), QStringLiteral("EditQuantity"));
+}
+
+// Committed text counts as keystrokes for the keystroke lag: with all five
+// fields filled after a Calculate, a discarded letter from an input method
+// enables Calculate like a typed one.
+void TestMainWindow::inputMethodTextCountsAsAKeystroke()
+{
+    Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate Q=1 A=5 T=60 G=1");
+    QCOMPARE(Buttons(), QStringLiteral("DEE"));
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(Window->EditGravity, &event);
+    QCOMPARE(Buttons(), QStringLiteral("EEE"));
+    QCOMPARE(Window->EditGravity->text(), QStringLiteral("1"));
+}
+
 void TestMainWindow::noFocusAfterCalculate()
 {
     Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
@@ -853,7 +979,10 @@ void TestMainWindow::toolTips_data()
     QTest::newRow("result box") << "ThisAdditionIBU" << "";
 }
 
-// The mouse rests on the control: nothing shows for 750 ms, then the tip.
+// The mouse rests on the control: the tip first shows 800 ms later, never
+// sooner; a control without a tip shows none however long the mouse rests.
+// Each row starts in a fresh, activated window, which ends the quick re-show
+// period of an earlier row's tip.
 void TestMainWindow::toolTips()
 {
     QFETCH(QString, button);
@@ -864,15 +993,19 @@ void TestMainWindow::toolTips()
     QWidget* control = Window->findChild<QWidget*>(button);
     QVERIFY(control);
     QTest::mouseMove(Window.get(), QPoint(2, 2));
-    QTest::qWait(2500);  // let an earlier tip's quick re-show period pass
+    QElapsedTimer resting;
     QTest::mouseMove(control, control->rect().center());
-    QTest::qWait(750);
-    QVERIFY(!QToolTip::isVisible());
+    resting.start();
+    // Measured in small steps, so that a late check under load cannot make
+    // an early tip look punctual.
+    while (!QToolTip::isVisible() && resting.elapsed() < 2000)
+        QTest::qWait(5);
+    const qint64 shownAfter = resting.elapsed();
     if (tip.isEmpty()) {
-        QTest::qWait(1000);
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 1000);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(shownAfter >= 790, qPrintable(QStringLiteral("shown after %1 ms").arg(shownAfter)));
         QCOMPARE(QToolTip::text(), tip);
     }
 }
@@ -881,7 +1014,6 @@ void TestMainWindow::toolTips()
 void TestMainWindow::toolTipStaysWhileMouseRests()
 {
     QTest::mouseMove(Window.get(), QPoint(2, 2));
-    QTest::qWait(2500);
     QTest::mouseMove(Window->ResetButton, Window->ResetButton->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
     QTest::qWait(12000);  // past the time Qt gives a tip of this length by itself
@@ -889,6 +1021,44 @@ void TestMainWindow::toolTipStaysWhileMouseRests()
     QCOMPARE(QToolTip::text(), QStringLiteral("Reset all values to zero to start over"));
     QTest::keyClick(Window->windowHandle(), Qt::Key_A);
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+}
+
+void TestMainWindow::toolTipSitsBelowTheButtonAtThePointer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("tipTopLeft");
+
+    // The window's frame is at 100,44 and, on the test platform, 2 px wide,
+    // so its client area is at 102,46; ButtonBox is at 24,272 in it, and every
+    // button is 25 px high at 16 px in ButtonBox, so the first row below the
+    // buttons is 46 + 272 + 16 + 25 = 359. The x is 102 + 24 + the button's
+    // left + the pointer's x.
+    QTest::newRow("Calculate, pointer at the centre") << "CalculateButton" << QPoint(32, 12) << QPoint(174, 359);
+    QTest::newRow("Reset, pointer near the bottom edge") << "ResetButton" << QPoint(60, 23) << QPoint(358, 359);
+    QTest::newRow("Exit, pointer near the top left") << "ExitButton" << QPoint(3, 2) << QPoint(457, 359);
+}
+
+// The tip's top edge is the first row below the button, its left edge at the
+// pointer's x, whatever the height of the pointer on the button.
+void TestMainWindow::toolTipSitsBelowTheButtonAtThePointer()
+{
+    QFETCH(QString, button);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, tipTopLeft);
+
+    QCOMPARE(Window->geometry().topLeft(), QPoint(102, 46));
+    auto* control = Window->findChild<QPushButton*>(button);
+    QVERIFY(control);
+    QTest::mouseMove(Window.get(), QPoint(2, 2));
+    QTest::mouseMove(control, pointer);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    QVERIFY(tip);
+    QCOMPARE(tip->frameGeometry().topLeft(), tipTopLeft);
 }
 
 void TestMainWindow::accessibleNames()

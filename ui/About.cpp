@@ -95,12 +95,13 @@ private:
     QPixmap Glyph;
 };
 
-QLabel* MakeLabel(const QString& objectName, const QString& text, QRect place, QWidget* parent)
+QLabel* MakeLabel(const QString& objectName, const QString& text, QRect place, QWidget* parent,
+                  const TTextScale& scale)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    label->setGeometry(place);
-    label->setFont(LabelFont());
+    label->setGeometry(scale.Scaled(place));
+    label->setFont(LabelFont(scale));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -113,43 +114,46 @@ QLabel* MakeLabel(const QString& objectName, const QString& text, QRect place, Q
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      Scale(TTextScale::OfScreen())
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(EmblemIcon());
-    setFont(SystemFont());
-    setFixedSize(298, 213);
+    // The client area and every place and size are the 96-DPI layout's,
+    // scaled with the text.
+    setFont(SystemFont(Scale));
+    setFixedSize(Scale.Scaled(QSize(298, 213)));
     setSizeGripEnabled(false);
 
     Panel1 = new TBevelPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setGeometry(Scale.Scaled(QRect(8, 8, 281, 161)));
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(8, 8, 65, 57);
+    ProgramIcon->setGeometry(Scale.Scaled(QRect(8, 8, 65, 57)));
     // Stretched pixel for pixel, as a 16-colour picture should be, not smoothed.
     ProgramIcon->setPixmap(Emblem().scaled(ProgramIcon->size(), Qt::IgnoreAspectRatio,
                                            Qt::FastTransformation));
 
     Name = MakeLabel(QStringLiteral("Name"), QStringLiteral("IBU Calculator"),
-                     QRect(88, 16, 83, 13), Panel1);
+                     QRect(88, 16, 83, 13), Panel1, Scale);
     Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("v" IBU_VERSION),
-                        QRect(88, 40, 48, 13), Panel1);
+                        QRect(88, 40, 48, 13), Panel1, Scale);
     Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2026 HOPSUMW"),
-                          QRect(8, 80, 114, 13), Panel1);
+                          QRect(8, 80, 114, 13), Panel1, Scale);
     Comments = MakeLabel(QStringLiteral("Comments"),
                          QStringLiteral("Bitterness after the classic utilization tables for "
                                         "home brewers. Built with Qt; thanks to every brewer "
                                         "who tested it."),
-                         QRect(8, 112, 252, 39), Panel1);
+                         QRect(8, 112, 252, 39), Panel1, Scale);
     Comments->setWordWrap(true);
 
     OKButton = new TBitButton(QStringLiteral("OK"), CheckGlyph(), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(111, 178, 77, 27);
-    OKButton->setFont(LabelFont());
+    OKButton->setGeometry(Scale.Scaled(QRect(111, 178, 77, 27)));
+    OKButton->setFont(LabelFont(Scale));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     OKButton->setFocus();
@@ -164,14 +168,14 @@ void TAboutBox::setVisible(bool visible)
             Opener = active;
         if (!PlacedBefore) {
             PlacedBefore = true;
-            // Centre the outer frame. Where the window system tells its frame
-            // only once the window is mapped, the client area is centred instead.
+            // Centre the outer frame. Where the window manager frames the
+            // window only once it is mapped, the client area is centred first
+            // and the frame once the window manager has told its size.
             create();
-            const QMargins frame = windowHandle()->frameMargins();
-            const QSize outer = size().grownBy(frame);
-            const QRect screenRect = screen()->geometry();
-            move(screenRect.center()
-                 - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
+            CentreFrame();
+            CentreFramePending = windowHandle()->frameMargins().isNull();
+            if (CentreFramePending)
+                WatchForFrame(50);
         }
     }
 
@@ -186,6 +190,51 @@ void TAboutBox::setVisible(bool visible)
                 opener->activateWindow();
         });
     }
+}
+
+// The frame's size reaches the program as a window property, with no event
+// of its own, so it is looked for every 20 ms for at most a second.
+void TAboutBox::WatchForFrame(int looksLeft)
+{
+    QTimer::singleShot(20, this, [this, looksLeft] {
+        if (!CentreFramePending || !isVisible())
+            return;
+        if (!windowHandle()->frameMargins().isNull()) {
+            CentreFramePending = false;
+            CentreFrame();
+        } else if (looksLeft > 1) {
+            WatchForFrame(looksLeft - 1);
+        }
+    });
+}
+
+void TAboutBox::CentreFrame()
+{
+    const QSize outer = size().grownBy(windowHandle()->frameMargins());
+    const QRect screenRect = screen()->geometry();
+    move(screenRect.center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
+}
+
+bool TAboutBox::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (CentreFramePending && isVisible() && windowHandle()
+            && !windowHandle()->frameMargins().isNull()) {
+            CentreFramePending = false;
+            CentreFrame();
+        }
+        break;
+    case QEvent::Hide:
+        CentreFramePending = false;
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)

@@ -2,21 +2,21 @@
 
 // Liberation Sans (fonts-liberation2) has Arial's metrics, narrow enough that
 // every caption of the main window fits the box it was laid out for.
-QFont SystemFont()
+QFont SystemFont(const TTextScale& scale)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
+    font.setPixelSize(scale.FontPixels(13));
     font.setBold(true);
     return font;
 }
 
-QFont LabelFont()
+QFont LabelFont(const TTextScale& scale)
 {
     // Liberation Sans (fonts-liberation2) has the metrics of the classic
     // 8-point dialog sans, so the About box's texts fit the boxes laid out for them.
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
+    font.setPixelSize(scale.FontPixels(11));
     font.setBold(true);
     return font;
 }

@@ -7,10 +7,14 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QPointer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,12 +55,14 @@ bool MetricUnits = false;
 
 namespace {
 
-// Outer (frame) size of the window as first shown.
+// Outer (frame) size of the window as first shown, at 96 DPI; it scales
+// with the text like the controls, so that they stay inside it.
 constexpr QSize OuterSize(520, 375);
+// The place is the frame's top-left corner on the screen and is not scaled.
 constexpr QPoint OuterPosition(100, 44);
 
-// Labels keep the height of one line of the window font; only their width
-// follows the caption.
+// Labels keep the height of one line of the window font (16 px at 96 DPI);
+// only their width follows the caption.
 constexpr int LabelHeight = 16;
 
 // How long the mouse must rest on a button before its tooltip shows.
@@ -196,8 +202,15 @@ TTypedKey TypedKey(const QKeyEvent* event)
     return {TKeyRoute::PassThrough, {}};
 }
 
+// How long the mouse has rested, since it last moved anywhere in the program.
+QElapsedTimer MouseRest;
+// A button whose tip waits for the rest to reach the full delay.
+QPointer<QAbstractButton> PendingTipButton;
+QPoint PendingTipPointer;
+
 // Hides a shown tooltip at any key or mouse button press anywhere in the
-// program; Qt's own tips ignore keys.
+// program, as a waiting one; Qt's own tips ignore keys. Also times the
+// mouse's rest.
 class TToolTipCloser : public QObject {
 public:
     using QObject::QObject;
@@ -206,9 +219,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::MouseMove:
+            MouseRest.start();
+            break;
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            PendingTipButton = nullptr;
             if (QToolTip::isVisible())
                 QToolTip::hideText();
             break;
@@ -219,15 +236,47 @@ protected:
     }
 };
 
+// Of the radio buttons in one group box only the checked one is a tab stop.
+// Qt hands the tab stop to whichever one takes the focus, so this is set
+// again after every focus change and every change of the choice.
+void KeepTabStopOnChecked(QWidget* box)
+{
+    for (QRadioButton* radio : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 // A radio button that, like its box on screen, answers a click anywhere in
 // its box, not only on the indicator and the caption.
 class TRadioButton : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    TRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
+    {
+        connect(this, &QRadioButton::toggled, this, [this] { KeepTabStopOnChecked(parentWidget()); });
+    }
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QRadioButton::focusInEvent(event);
+        KeepTabStopOnChecked(parentWidget());
+    }
 };
+
+// The tip of the button under the pointer: just below the button's bottom
+// edge, its left side at the pointer's x.
+void ShowButtonTip(QAbstractButton* button, QPoint pointer)
+{
+    const QPoint place(pointer.x(), button->mapToGlobal(QPoint(0, button->height())).y());
+    QToolTip::showText(place, button->toolTip(), button, button->rect(),
+                       std::numeric_limits<int>::max());
+    // Qt puts the tip below the pointer, by the cursor's height; move it to
+    // the button's edge.
+    for (QWidget* tip : QApplication::topLevelWidgets()) {
+        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible())
+            tip->move(place);
+    }
+}
 
 std::string FieldText(const QLineEdit* edit)
 {
@@ -272,7 +321,8 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 }
 }  // namespace
 
-TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
+TIBU_Calculator::TIBU_Calculator(QWidget* parent)
+    : QWidget(parent, Qt::Window), Scale(TTextScale::OfScreen())
 {
     static const bool accessibleFactoryInstalled = [] {
         QAccessible::installFactory(WindowAccessible);
@@ -285,13 +335,15 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(SystemFont());
+    setFont(SystemFont(Scale));
     move(OuterPosition);
-    resize(OuterSize);
+    resize(Scale.Scaled(OuterSize));
 
-    auto place = [](QWidget* control, const char* name, int left, int top, int width, int height) {
+    // Every place and size below is the 96-DPI layout's, scaled with the text.
+    auto place = [this](QWidget* control, const char* name, int left, int top, int width,
+                        int height) {
         control->setObjectName(QLatin1String(name));
-        control->setGeometry(left, top, width, height);
+        control->setGeometry(Scale.Scaled(QRect(left, top, width, height)));
     };
     auto label = [&](QWidget* owner, const char* name, int left, int top, int width,
                      const char* caption) {
@@ -305,9 +357,12 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
         place(e, name, 208, top, 57, 25);
         e->setMaxLength(5);
         // Text arrives by typing through the key filter or by the paste keys;
-        // no menu or drop bypasses the filter.
+        // no menu or drop bypasses the filter. Input methods are off, which
+        // IBus and the like honour; the compose support of Qt's X11 platform
+        // composes all the same, and its text goes through the filter too.
         e->setContextMenuPolicy(Qt::NoContextMenu);
         e->setAcceptDrops(false);
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->installEventFilter(this);
         return e;
     };
@@ -349,9 +404,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
     MetricButton = new TRadioButton(QStringLiteral("Metric"), MeasurementBox);
     place(MetricButton, "MetricButton", 16, 40, 113, 17);
     USButton->setChecked(true);
-    // Only the checked radio button is a tab stop. Qt moves the tab stop
-    // along when the choice changes, but not for the initial check.
-    MetricButton->setFocusPolicy(Qt::ClickFocus);
+    KeepTabStopOnChecked(MeasurementBox);
     USButton->installEventFilter(this);
     MetricButton->installEventFilter(this);
 
@@ -423,7 +476,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent) : QWidget(parent, Qt::Window)
 void TIBU_Calculator::SetCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
-    label->resize(label->sizeHint().width(), LabelHeight);
+    label->resize(label->sizeHint().width(), Scale.Scaled(LabelHeight));
 }
 
 bool TIBU_Calculator::event(QEvent* event)
@@ -450,7 +503,7 @@ void TIBU_Calculator::FitOuterSize()
     if (frame.isNull())
         return;
     OuterSizeFitted = true;
-    resize(OuterSize - frame);
+    resize(Scale.Scaled(OuterSize) - frame);
 }
 
 bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
@@ -462,8 +515,17 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (edit && !edit->isReadOnly())
             return FilterInputKey(edit, static_cast<QKeyEvent*>(event));
+        if (qobject_cast<QRadioButton*>(watched)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                return FilterRadioTab(button, key == Qt::Key_Tab);
+        }
         if (button)
             return FilterButtonKey(button, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::InputMethod:
+        if (edit && !edit->isReadOnly())
+            return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
         break;
     case QEvent::FocusIn:
         // Focus by Tab, by the program or by window activation selects the
@@ -481,9 +543,23 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
             // The tip stays while the mouse rests on the button: it goes when
             // the mouse leaves or a key or mouse button is pressed, not after
             // a time of its own.
-            const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), button->toolTip(), button, button->rect(),
-                               std::numeric_limits<int>::max());
+            // Qt's own wake-up timer may fire up to 5 % early; the tip
+            // waits for the rest to reach the full delay.
+            const QPoint pointer = static_cast<QHelpEvent*>(event)->globalPos();
+            const qint64 rested = MouseRest.isValid() ? MouseRest.elapsed() : ToolTipDelay;
+            if (rested >= ToolTipDelay) {
+                ShowButtonTip(button, pointer);
+                return true;
+            }
+            PendingTipButton = button;
+            PendingTipPointer = pointer;
+            QTimer::singleShot(int(ToolTipDelay - rested), Qt::PreciseTimer, button, [] {
+                QAbstractButton* pending = PendingTipButton;
+                PendingTipButton = nullptr;
+                if (pending && pending->isEnabled() && pending->underMouse()
+                    && MouseRest.elapsed() >= ToolTipDelay)
+                    ShowButtonTip(pending, PendingTipPointer);
+            });
             return true;
         }
         break;
@@ -505,23 +581,64 @@ bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, QKeyEvent* key)
     if (typed.Route == TKeyRoute::Drop)
         return true;
 
-    QChar character = typed.Key;
-    if (edit == EditQuantity)
-        EditQuantityKeyPress(character);
-    else if (edit == EditAlpha)
-        EditAlphaKeyPress(character);
-    else if (edit == EditTime)
-        EditTimeKeyPress(character);
-    else if (edit == EditGravity)
-        EditGravityKeyPress(character);
-    else if (edit == EditVolume)
-        EditVolumeKeyPress(character);
-
+    const QChar character = KeyPress(edit, typed.Key);
     if (character.isNull())
         return true;
     if (character == QChar(Backspace) || key->text() == QString(character))
         return false;  // the field handles the key itself
     edit->insert(QString(character));
+    return true;
+}
+
+// The field's KeyPress handler for one typed character; gives the character
+// the field is to take, or character 0 when it is to be discarded.
+QChar TIBU_Calculator::KeyPress(QLineEdit* edit, QChar key)
+{
+    if (edit == EditQuantity)
+        EditQuantityKeyPress(key);
+    else if (edit == EditAlpha)
+        EditAlphaKeyPress(key);
+    else if (edit == EditTime)
+        EditTimeKeyPress(key);
+    else if (edit == EditGravity)
+        EditGravityKeyPress(key);
+    else if (edit == EditVolume)
+        EditVolumeKeyPress(key);
+    return key;
+}
+
+// Text that an input method commits, a composed character from dead keys or
+// the compose key among them, still arrives on some platforms with input
+// methods off; each character of it goes through the KeyPress handler like a
+// typed one. Text still being composed is never shown.
+bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
+{
+    for (const QChar typed : text->commitString()) {
+        const QChar character = KeyPress(edit, typed);
+        if (!character.isNull() && character != QChar(Backspace))
+            edit->insert(QString(character));
+    }
+    text->accept();
+    return true;
+}
+
+// Tab and Shift+Tab from a radio button leave its group box for the next or
+// previous tab stop outside it, whichever button of the group has the focus.
+bool TIBU_Calculator::FilterRadioTab(QWidget* radio, bool forward)
+{
+    QWidget* const box = radio->parentWidget();
+    QWidget* next = radio;
+    for (int guard = 0; guard < 100; ++guard) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == radio)
+            return true;
+        if (box->isAncestorOf(next) || next->window() != this || next == this)
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
     return true;
 }
 

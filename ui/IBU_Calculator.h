@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Real48.h"
+#include "TextScale.h"
 
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 class QEvent;
 class QGroupBox;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -72,10 +74,15 @@ private:
 
     void RunHandler(void (TIBU_Calculator::*handler)());
     bool FilterInputKey(QLineEdit* edit, QKeyEvent* key);
+    bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
+    QChar KeyPress(QLineEdit* edit, QChar key);
+    bool FilterRadioTab(QWidget* radio, bool forward);
     bool FilterButtonKey(QWidget* button, QKeyEvent* key);
     void SetCaption(QLabel* label, const QString& caption);
     void FitOuterSize();
 
+    // The desktop's text scale, fixed when the window is built.
+    const TTextScale Scale;
     bool OuterSizeFitted = false;
 };
 

@@ -1,0 +1,210 @@
+// The application on a real X server (tests/x11-session runs it under Xvfb):
+// what the desktop reads from its windows' properties, keys from a dead-key
+// layout and the compose key sent through the X server by xdotool, and the
+// About box's place once openbox has framed it.
+#include "About.h"
+#include "App.h"
+#include "IBU_Calculator.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QString Tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// One property of a window as xprop prints it: the text between the quotes.
+QString Property(WId window, const char* name)
+{
+    const QString line = Tool(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(window), QLatin1String(name)});
+    const auto first = line.indexOf(u'"');
+    const auto last = line.lastIndexOf(u'"');
+    return first >= 0 && last > first ? line.mid(first + 1, last - first - 1) : line.trimmed();
+}
+
+bool WindowManagerRuns()
+{
+    return Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains(QStringLiteral("window id"));
+}
+
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void iconNameIsTheApplicationTitle_data();
+    void iconNameIsTheApplicationTitle();
+    void deadKeysAndComposeTypeNothingPastTheFilter_data();
+    void deadKeysAndComposeTypeNothingPastTheFilter();
+    void middleClickPastesTheSelectionCutToFiveCharacters();
+    void aboutBoxIsCentredByItsFrame();
+    void windowFollowsTheTextScale();
+};
+
+void TestDesktop::initTestCase()
+{
+    QVERIFY(IBU_Calculator);
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+}
+
+void TestDesktop::iconNameIsTheApplicationTitle_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    // The title of the executable tst_Desktop: the first letter as it is, the
+    // rest in lower case.
+    QTest::newRow("WM_ICON_NAME") << "WM_ICON_NAME" << "tst_desktop";
+    QTest::newRow("_NET_WM_ICON_NAME") << "_NET_WM_ICON_NAME" << "tst_desktop";
+    QTest::newRow("caption WM_NAME unchanged") << "WM_NAME" << "HOPSUMW IBU Calculator";
+    QTest::newRow("caption _NET_WM_NAME unchanged") << "_NET_WM_NAME" << "HOPSUMW IBU Calculator";
+}
+
+void TestDesktop::iconNameIsTheApplicationTitle()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QCOMPARE(Property(IBU_Calculator->winId(), qPrintable(property)), value);
+}
+
+void TestDesktop::deadKeysAndComposeTypeNothingPastTheFilter_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("after");
+
+    // The keyboard is US international: the apostrophe key is a dead acute;
+    // right Alt is the compose key (Multi_key).
+    QTest::newRow("dead acute, e") << QStringList{"dead_acute", "e"} << "1";
+    QTest::newRow("dead acute, 5") << QStringList{"dead_acute", "5"} << "15";
+    QTest::newRow("dead acute, space") << QStringList{"dead_acute", "space"} << "1";
+    QTest::newRow("compose, apostrophe, e") << QStringList{"Multi_key", "apostrophe", "e"} << "1";
+    // Qt's compose support on X11 composes whether or not the field takes
+    // input methods, and commits the one half sign, which the filter drops.
+    QTest::newRow("compose, 1, 2 gives a half sign") << QStringList{"Multi_key", "1", "2"} << "1";
+    QTest::newRow("plain digits and point") << QStringList{"2", "period", "5"} << "12.5";
+}
+
+// EditQuantity holds "1" with the caret at its end; the keys go through the
+// X server to the focused window.
+void TestDesktop::deadKeysAndComposeTypeNothingPastTheFilter()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, after);
+
+    QLineEdit* field = IBU_Calculator->EditQuantity;
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    field->setFocus(Qt::OtherFocusReason);
+    field->setText(QStringLiteral("1"));
+    field->end(false);
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    arguments += keys;
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    // The events are read while xdotool runs.
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(xdotool.exitCode(), 0);
+    QTest::qWait(300);
+    QCOMPARE(field->text(), after);
+}
+
+// A middle click pastes the X11 selection past the key filter, like
+// Shift+Insert, cut to the field's five characters.
+void TestDesktop::middleClickPastesTheSelectionCutToFiveCharacters()
+{
+    QLineEdit* field = IBU_Calculator->EditTime;
+    field->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2E38x9"), QClipboard::Selection);
+    // xdotool speaks the X server's pixels, Qt's device pixel ratio apart.
+    const QPoint centre = field->mapToGlobal(field->rect().center()) * field->devicePixelRatioF();
+    QCOMPARE(Tool(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                   QStringLiteral("click"), QStringLiteral("2")}),
+             QString());
+    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("2E38x"), 3000);
+}
+
+// Under a window manager the box's outer frame, title bar included, is
+// centred on the screen the first time it is shown.
+void TestDesktop::aboutBoxIsCentredByItsFrame()
+{
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to frame the box");
+    QRect frame;
+    QMargins margins;
+    QTimer::singleShot(0, AboutBox, [&] {
+        if (QTest::qWaitForWindowActive(AboutBox)) {
+            QTest::qWait(500);  // the frame is known and any correction made
+            frame = AboutBox->frameGeometry();
+            margins = AboutBox->windowHandle()->frameMargins();
+        }
+        AboutBox->OKButton->click();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, AboutBox, [] { AboutBox->done(-1); });
+    guard.start(10000);
+    QCOMPARE(AboutBox->exec(), int(QDialog::Accepted));
+    QVERIFY2(margins.top() > margins.bottom(), "the box has no title bar");
+    const QPoint screenCentre = AboutBox->screen()->geometry().center();
+    const QPoint offset = frame.center() - screenCentre;
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5,%6")
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                            .arg(offset.x()).arg(offset.y())));
+}
+
+// The window's size on the X server, in its pixels, at the desktop's text
+// scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set), with no window
+// manager, so the outer size is the window's own: 520 x 375 at 96 DPI, grown
+// by the DPI's ratio once, whether Qt scales by a device pixel ratio or the
+// window scales its controls itself.
+void TestDesktop::windowFollowsTheTextScale()
+{
+    if (WindowManagerRuns())
+        QSKIP("the frame is the window manager's");
+    const int dpi = qEnvironmentVariableIsSet("HOPSUMW_TEST_XFT_DPI")
+        ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
+        : 96;
+    const QHash<int, QString> sizes{{96, QStringLiteral("520x375")},
+                                    {120, QStringLiteral("650x469")},
+                                    {144, QStringLiteral("780x563")},
+                                    {192, QStringLiteral("1040x750")}};
+    QVERIFY2(sizes.contains(dpi), "no size for this DPI");
+    const QString info = Tool(QStringLiteral("xwininfo"),
+                              {QStringLiteral("-id"), QString::number(IBU_Calculator->winId())});
+    const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+    const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+    const QString size = width.match(info).captured(1) + u'x' + height.match(info).captured(1);
+    QCOMPARE(size, sizes.value(dpi));
+}
+
+int main(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    TApplication::CreateForms();
+    TApplication::ShowMainForm();
+    TestDesktop test;
+    const int status = QTest::qExec(&test, argc, argv);
+    TApplication::DestroyForms();
+    return status;
+}
+
+#include "tst_Desktop.moc"

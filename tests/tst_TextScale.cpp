@@ -1,0 +1,249 @@
+// Both windows at the desktop's text scale. ctest runs this at several
+// logical DPIs (QT_FONT_DPI on the offscreen platform, with Qt's own
+// device-pixel-ratio scaling off) and once with Qt scaling by a device pixel
+// ratio of 2; HOPSUMW_TEST_DPI and HOPSUMW_TEST_DPR say which, so a run that
+// did not get its DPI fails instead of passing at 96.
+#include "About.h"
+#include "IBU_Calculator.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QtMath>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+int ExpectedDpi()
+{
+    return qEnvironmentVariableIsSet("HOPSUMW_TEST_DPI") ? qEnvironmentVariableIntValue("HOPSUMW_TEST_DPI")
+                                                         : 96;
+}
+
+// The ratio the layout scales by, as text height over 16 px: 16 px of text
+// at 96 DPI becomes 16 * dpi / 96, rounded.
+int TextHeight()
+{
+    return (16 * ExpectedDpi() + 48) / 96;
+}
+
+// One edge of the 96-DPI layout at this scale, rounded half up.
+int Edge(int at96)
+{
+    return (at96 * TextHeight() + 8) / 16;
+}
+
+// A control's place and size: its left and top edges and its right and
+// bottom edges are each scaled, so controls that meet still meet.
+QRect Box(int left, int top, int width, int height)
+{
+    return QRect(QPoint(Edge(left), Edge(top)),
+                 QPoint(Edge(left + width) - 1, Edge(top + height) - 1));
+}
+
+int CaptionWidth(const QLabel* label)
+{
+    return qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+}
+
+}  // namespace
+
+class TestTextScale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void screenHasTheDpiOfTheRun();
+    void fontsFollowTheDpi();
+    void mainWindowControls_data();
+    void mainWindowControls();
+    void aboutBoxControls_data();
+    void aboutBoxControls();
+    void windowsScaleAsAWhole_data();
+    void windowsScaleAsAWhole();
+
+private:
+    std::unique_ptr<TIBU_Calculator> Window;
+};
+
+void TestTextScale::initTestCase()
+{
+    Window = std::make_unique<TIBU_Calculator>();
+    AboutBox = new TAboutBox;
+    Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+}
+
+void TestTextScale::cleanupTestCase()
+{
+    delete AboutBox;
+    AboutBox = nullptr;
+    Window.reset();
+}
+
+void TestTextScale::screenHasTheDpiOfTheRun()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(qRound(screen->logicalDotsPerInch()), ExpectedDpi());
+    const double dpr = qEnvironmentVariableIsSet("HOPSUMW_TEST_DPR")
+        ? qEnvironmentVariable("HOPSUMW_TEST_DPR").toDouble()
+        : 1.0;
+    QCOMPARE(screen->devicePixelRatio(), dpr);
+}
+
+// Character heights 13 and 11 px at 96 DPI, rounded half up at the others.
+void TestTextScale::fontsFollowTheDpi()
+{
+    struct Sizes {
+        int Dpi, Window, Label;
+    };
+    const Sizes table[] = {{96, 13, 11}, {120, 16, 14}, {144, 20, 17}, {192, 26, 22}};
+    const Sizes* sizes = nullptr;
+    for (const Sizes& row : table)
+        if (row.Dpi == ExpectedDpi())
+            sizes = &row;
+    QVERIFY2(sizes, "no font sizes for this DPI");
+    QCOMPARE(QFontInfo(Window->font()).pixelSize(), sizes->Window);
+    QCOMPARE(QFontInfo(Window->CalculateButton->font()).pixelSize(), sizes->Window);
+    QCOMPARE(QFontInfo(AboutBox->font()).pixelSize(), sizes->Window);
+    for (const char* name : {"Name", "Version", "Copyright", "Comments", "OKButton"}) {
+        const QWidget* w = AboutBox->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(w);
+        QCOMPARE(QFontInfo(w->font()).pixelSize(), sizes->Label);
+    }
+}
+
+void TestTextScale::mainWindowControls_data()
+{
+    QTest::addColumn<QRect>("box");
+    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
+    row("DataGroupBox", 24, 0, 281, 193);
+    row("QuantityLabel", 29, 24, 169, 16);
+    row("AlphaLabel", 104, 56, 94, 16);
+    row("TimeLabel", 48, 88, 155, 16);
+    row("GravityLabel", 24, 120, 178, 16);
+    row("VolumeLabel", 56, 152, 148, 16);
+    row("EditQuantity", 208, 24, 57, 25);
+    row("EditAlpha", 208, 56, 57, 25);
+    row("EditTime", 208, 88, 57, 25);
+    row("EditGravity", 208, 120, 57, 25);
+    row("EditVolume", 208, 152, 57, 25);
+    row("MeasurementBox", 24, 200, 177, 65);
+    row("USButton", 16, 16, 113, 17);
+    row("MetricButton", 16, 40, 113, 17);
+    row("IBUsThisAddition", 256, 208, 120, 16);
+    row("IBUsTotal", 304, 240, 72, 16);
+    row("ThisAdditionIBU", 384, 200, 49, 25);
+    row("CumulativeIBU", 384, 232, 49, 25);
+    row("ButtonBox", 24, 272, 401, 49);
+    row("CalculateButton", 16, 16, 65, 25);
+    row("ContinueButton", 94, 16, 65, 25);
+    row("ResetButton", 172, 16, 65, 25);
+    row("AboutButton", 250, 16, 65, 25);
+    row("ExitButton", 328, 16, 57, 25);
+}
+
+// Every control at its scaled place and size; a label as wide as its caption
+// in the scaled font (text does not grow exactly with the DPI, so a caption
+// may pass its scaled box by a few pixels), and still clear of the box it
+// names, which starts at 208 in DataGroupBox and at 384 in the window.
+void TestTextScale::mainWindowControls()
+{
+    QFETCH(QRect, box);
+    QWidget* control = Window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        const int width = CaptionWidth(label);
+        QCOMPARE(label->geometry(), QRect(box.topLeft(), QSize(width, box.height())));
+        const int fieldLeft = Edge(label->parentWidget() == Window.get() ? 384 : 208);
+        QVERIFY2(label->geometry().right() < fieldLeft,
+                 qPrintable(QStringLiteral("caption ends at %1, its field starts at %2")
+                                .arg(label->geometry().right()).arg(fieldLeft)));
+    } else {
+        QCOMPARE(control->geometry(), box);
+    }
+}
+
+void TestTextScale::aboutBoxControls_data()
+{
+    QTest::addColumn<QRect>("box");
+    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
+    row("Panel1", 8, 8, 281, 161);
+    row("ProgramIcon", 8, 8, 65, 57);
+    row("Name", 88, 16, 83, 13);
+    row("Version", 88, 40, 48, 13);
+    row("Copyright", 8, 80, 114, 13);
+    row("Comments", 8, 112, 252, 39);
+    row("OKButton", 111, 178, 77, 27);
+}
+
+void TestTextScale::aboutBoxControls()
+{
+    QFETCH(QRect, box);
+    QWidget* control = AboutBox->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), box);
+    if (auto* picture = qobject_cast<QLabel*>(control); picture && !picture->pixmap().isNull())
+        QCOMPARE(picture->pixmap().size(), box.size());
+}
+
+void TestTextScale::windowsScaleAsAWhole_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("mainOuter");
+    QTest::addColumn<QSize>("aboutClient");
+    QTest::addColumn<QRect>("editQuantity");
+    QTest::addColumn<QRect>("exitButton");
+    QTest::addColumn<QRect>("okButton");
+
+    // Worked by hand from the 96-DPI layout: 520 x 375 outer, 298 x 213
+    // client, EditQuantity 208,24 57x25, ExitButton 328,16 57x25, OKButton
+    // 111,178 77x27; halves round up.
+    QTest::newRow("96 DPI, nothing moves") << 96 << QSize(520, 375) << QSize(298, 213)
+        << QRect(208, 24, 57, 25) << QRect(328, 16, 57, 25) << QRect(111, 178, 77, 27);
+    QTest::newRow("120 DPI, 125 %") << 120 << QSize(650, 469) << QSize(373, 266)
+        << QRect(260, 30, 71, 31) << QRect(410, 20, 71, 31) << QRect(139, 223, 96, 33);
+    QTest::newRow("144 DPI, 150 %") << 144 << QSize(780, 563) << QSize(447, 320)
+        << QRect(312, 36, 86, 38) << QRect(492, 24, 86, 38) << QRect(167, 267, 115, 41);
+    QTest::newRow("192 DPI, 200 %") << 192 << QSize(1040, 750) << QSize(596, 426)
+        << QRect(416, 48, 114, 50) << QRect(656, 32, 114, 50) << QRect(222, 356, 154, 54);
+}
+
+// The main window's outer size and the About box's client area grow with
+// the controls, so that Exit and OK stay inside their windows.
+void TestTextScale::windowsScaleAsAWhole()
+{
+    QFETCH(int, dpi);
+    QFETCH(QSize, mainOuter);
+    QFETCH(QSize, aboutClient);
+    QFETCH(QRect, editQuantity);
+    QFETCH(QRect, exitButton);
+    QFETCH(QRect, okButton);
+    if (dpi != ExpectedDpi())
+        QSKIP("another DPI's row");
+
+    QCOMPARE(Window->frameGeometry().size(), mainOuter);
+    QCOMPARE(AboutBox->size(), aboutClient);
+    QCOMPARE(AboutBox->minimumSize(), aboutClient);
+    QCOMPARE(AboutBox->maximumSize(), aboutClient);
+    QCOMPARE(Window->EditQuantity->geometry(), editQuantity);
+    QCOMPARE(Window->ExitButton->geometry(), exitButton);
+    QCOMPARE(AboutBox->OKButton->geometry(), okButton);
+    const QRect exitInWindow(Window->ExitButton->mapTo(Window.get(), QPoint(0, 0)), exitButton.size());
+    QVERIFY(Window->rect().contains(exitInWindow));
+    QVERIFY(AboutBox->rect().contains(okButton));
+}
+
+QTEST_MAIN(TestTextScale)
+#include "tst_TextScale.moc"
