@@ -104,6 +104,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # hopsumw_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${HOPSUMW_RUNTIME_PACKAGES}")
+# XWayland serves every Wayland desktop, so the Wayland platform plugin is
+# only suggested: with it Qt runs the window natively, drawing its own frame.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
 # The summary line comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack
 # indents these lines as the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
