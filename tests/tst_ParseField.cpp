@@ -57,7 +57,7 @@ void tst_ParseField::grammar_data()
     row("\t5", 0.0L);
     // Hexadecimal exponents.
     row("1e$A", 1e10L);
-    row("3E-$2", 3.0L / 100.0L);
+    row("3E-$2", 0.0L);  // no sign before a hexadecimal exponent
     row("1e$", 0.0L);
     row("1e$G", 0.0L);
     // Powers of ten beyond the exact table use the extended factors.
