@@ -133,10 +133,11 @@ ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b, Kind ka, Kind kb)
 ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flip)
 {
     const Kind ka = KindOf(a), kb = KindOf(b);
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return PropagateNaN(a, b, ka, kb);
+    // An operand the x87 does not support is invalid even beside a NaN.
     if (ka == Kind::Invalid || kb == Kind::Invalid)
         return DefaultNaN;
+    if (ka == Kind::NaN || kb == Kind::NaN)
+        return PropagateNaN(a, b, ka, kb);
     Unpacked x = Unpack(a), y = Unpack(b);
     y.Negative ^= flip;
     if (ka == Kind::Infinity || kb == Kind::Infinity) {
@@ -176,10 +177,10 @@ SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
     const ExtendedBits ab = a.Bits(), bb = b.Bits();
     const Kind ka = KindOf(ab), kb = KindOf(bb);
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
     if (ka == Kind::Invalid || kb == Kind::Invalid)
         return SoftExtended::FromBits(DefaultNaN);
+    if (ka == Kind::NaN || kb == Kind::NaN)
+        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
     const Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity || kb == Kind::Infinity) {
@@ -198,10 +199,10 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
     const ExtendedBits ab = a.Bits(), bb = b.Bits();
     const Kind ka = KindOf(ab), kb = KindOf(bb);
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
     if (ka == Kind::Invalid || kb == Kind::Invalid)
         return SoftExtended::FromBits(DefaultNaN);
+    if (ka == Kind::NaN || kb == Kind::NaN)
+        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
     Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity)
