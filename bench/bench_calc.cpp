@@ -2,12 +2,14 @@
 //
 // BM_CalculatePress is the arithmetic of one press of Calculate: five fields
 // parsed and stored, the addition computed in U.S. units, the total updated
-// and both results rendered. BM_Floor is the same formula in plain long double
+// and both results rendered, on the working type; BM_CalculatePressSoftware
+// the same on the software type (the same type where that is the working one). BM_Floor is the same formula in plain long double
 // with no stored-real rounding, no parsing and printf formatting: the least
 // any implementation could spend.
 
 #include "HopAddition.h"
 #include "Real48.h"
+#include "SoftCalc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +26,25 @@ namespace {
 // 60 minutes, gravity 1.050, 5 gallons.
 const std::array<std::string, 5> FieldTexts{"1", "5", "60", "1.050", "5"};
 
-void BM_CalculatePress(benchmark::State& state)
+// The calc functions on one working type.
+struct Working {
+    static calc::Extended ParseField(std::string_view t) { return calc::ParseField(t); }
+    static calc::Real48 ToReal48(calc::Extended x) { return calc::ToReal48(x); }
+    static calc::Extended ToExtended(calc::Real48 r) { return calc::ToExtended(r); }
+    static std::string FormatIBU(calc::Extended x) { return calc::FormatIBU(x); }
+};
+struct Software {
+    static calc::SoftExtended ParseField(std::string_view t) { return calc::soft::ParseField(t); }
+    static calc::Real48 ToReal48(calc::SoftExtended x) { return calc::soft::ToReal48(x); }
+    static calc::SoftExtended ToExtended(calc::Real48 r) { return calc::soft::ToExtended(r); }
+    static std::string FormatIBU(calc::SoftExtended x) { return calc::soft::FormatIBU(x); }
+};
+
+template <class Calc, auto Compute, auto Accumulate>
+void CalculatePress(benchmark::State& state)
 {
     // The total of one earlier addition, so the sum is not a trivial 0 + x.
-    calc::Real48 TotalIBU = calc::ToReal48(17.0L);
+    calc::Real48 TotalIBU = Calc::ToReal48(Calc::ParseField("17"));
     std::array<std::string_view, 5> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = FieldTexts[i];
@@ -35,24 +52,35 @@ void BM_CalculatePress(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(texts);
         calc::HopAddition addition;
-        addition.Quantity = calc::ToReal48(calc::ParseField(texts[0]));
-        addition.Alpha = calc::ToReal48(calc::ParseField(texts[1]));
-        addition.Time = calc::ToReal48(calc::ParseField(texts[2]));
-        addition.Gravity = calc::ToReal48(calc::ParseField(texts[3]));
-        addition.Volume = calc::ToReal48(calc::ParseField(texts[4]));
-        const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, false);
+        addition.Quantity = Calc::ToReal48(Calc::ParseField(texts[0]));
+        addition.Alpha = Calc::ToReal48(Calc::ParseField(texts[1]));
+        addition.Time = Calc::ToReal48(Calc::ParseField(texts[2]));
+        addition.Gravity = Calc::ToReal48(Calc::ParseField(texts[3]));
+        addition.Volume = Calc::ToReal48(Calc::ParseField(texts[4]));
+        const std::optional<calc::Real48> result = Compute(addition, false);
         if (!result) {
             state.SkipWithError("the worked addition gave no result");
             break;
         }
-        const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
-        std::string thisText = calc::FormatIBU(calc::ToExtended(*result));
-        std::string totalText = calc::FormatIBU(calc::ToExtended(total));
+        const calc::Real48 total = Accumulate(TotalIBU, *result);
+        std::string thisText = Calc::FormatIBU(Calc::ToExtended(*result));
+        std::string totalText = Calc::FormatIBU(Calc::ToExtended(total));
         benchmark::DoNotOptimize(thisText);
         benchmark::DoNotOptimize(totalText);
     }
 }
+
+void BM_CalculatePress(benchmark::State& state)
+{
+    CalculatePress<Working, calc::ComputeAdditionIBU, calc::AccumulateTotal>(state);
+}
 BENCHMARK(BM_CalculatePress);
+
+void BM_CalculatePressSoftware(benchmark::State& state)
+{
+    CalculatePress<Software, calc::soft::ComputeAdditionIBU, calc::soft::AccumulateTotal>(state);
+}
+BENCHMARK(BM_CalculatePressSoftware);
 
 // The three stages of a press on their own, to show where its time goes.
 
@@ -74,12 +102,12 @@ BENCHMARK(BM_PressParse);
 void BM_PressCompute(benchmark::State& state)
 {
     calc::HopAddition addition;
-    addition.Quantity = calc::ToReal48(1.0L);
-    addition.Alpha = calc::ToReal48(5.0L);
-    addition.Time = calc::ToReal48(60.0L);
-    addition.Gravity = calc::ToReal48(1.05L);
-    addition.Volume = calc::ToReal48(5.0L);
-    calc::Real48 TotalIBU = calc::ToReal48(17.0L);
+    addition.Quantity = calc::ToReal48(calc::ParseField("1"));
+    addition.Alpha = calc::ToReal48(calc::ParseField("5"));
+    addition.Time = calc::ToReal48(calc::ParseField("60"));
+    addition.Gravity = calc::ToReal48(calc::ParseField("1.05"));
+    addition.Volume = calc::ToReal48(calc::ParseField("5"));
+    calc::Real48 TotalIBU = calc::ToReal48(calc::ParseField("17"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(addition);
         std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, false);
@@ -97,8 +125,8 @@ BENCHMARK(BM_PressCompute);
 void BM_PressFormat(benchmark::State& state)
 {
     // The first worked addition and the total after two of them.
-    calc::Real48 result = calc::ToReal48(16.9963004291349L);
-    calc::Real48 total = calc::ToReal48(33.9926008582698L);
+    calc::Real48 result = calc::ToReal48(calc::ParseField("16.9963004291349"));
+    calc::Real48 total = calc::ToReal48(calc::ParseField("33.9926008582698"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(total);

@@ -2,21 +2,15 @@
 // the parse of an input field and the rendering of a result.
 #pragma once
 
+#include "Extended.h"
+
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace calc {
-
-// The working type: x87 80-bit extended, 64-bit significand, round to nearest even.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must have a 64-bit significand (x87 extended)");
-static_assert(std::numeric_limits<Extended>::max_exponent >= 16384,
-              "Extended must have a 15-bit exponent");
 
 // Six bytes, least significant first:
 //   Bytes[0]     exponent, biased by 129; 0 means the value is zero
@@ -46,8 +40,8 @@ Extended ToExtended(Real48 value);
 Real48 ToReal48(Extended value);
 
 // The number an input field's text stands for, or 0 when it is not a number.
-// Never throws; runs in the default floating-point environment and restores the
-// caller's environment before it returns.
+// Never throws. On the x87 it runs in the default floating-point environment and
+// restores the caller's before it returns; the software type has none to touch.
 Extended ParseField(std::string_view text);
 
 // Fixed notation with one decimal, rounded half away from zero on the 18-digit

@@ -1,6 +1,7 @@
 // Helpers shared by the arithmetic tests: Real48 from and to readable bytes.
 #pragma once
 
+#include "ExtendedValues.h"
 #include "Real48.h"
 
 #include <QByteArray>
@@ -26,7 +27,6 @@ inline QString Real48ToHex(const calc::Real48& r)
 }
 
 Q_DECLARE_METATYPE(calc::Real48)
-Q_DECLARE_METATYPE(calc::Extended)
 
 // Failure messages show the bytes.
 namespace QTest {
@@ -34,10 +34,5 @@ template <>
 inline char* toString(const calc::Real48& r)
 {
     return qstrdup(qPrintable(Real48ToHex(r)));
-}
-template <>
-inline char* toString(const calc::Extended& x)
-{
-    return qstrdup(qPrintable(QString::asprintf("%.21Lg", x)));
 }
 }  // namespace QTest

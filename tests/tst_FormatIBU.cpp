@@ -9,6 +9,7 @@
 
 using calc::Extended;
 using calc::Real48;
+using testvalues::Nearest;
 
 namespace {
 
@@ -64,6 +65,7 @@ private slots:
     void storedValuesNearHalfWay();
     void randomStoredValuesAgainstExactRounding();
     void halfWayNeighboursAgainstExactRounding();
+    void aboveTenTo18AgainstExactRounding();
 };
 
 void tst_FormatIBU::text_data()
@@ -74,30 +76,35 @@ void tst_FormatIBU::text_data()
     auto row = [](const char* tag, Extended v, const char* text) {
         QTest::newRow(tag) << v << QString::fromLatin1(text);
     };
-    row("zero", 0.0L, "0.0");
-    row("minus zero", -0.0L, "0.0");
-    row("0.04", 0.04L, "0.0");
-    row("0.049999", 0.049999L, "0.0");
+    row("zero", Extended(0), "0.0");
+    row("minus zero", testvalues::Pattern(0x8000, 0), "0.0");
+    row("0.04", Nearest("0.04"), "0.0");
+    row("0.049999", Nearest("0.049999"), "0.0");
     // The extended value nearest 0.05 lies just below it, but its 18-digit
     // decimal form is 0.05 exactly, which rounds up.
-    row("0.05", 0.05L, "0.1");
-    row("0.06", 0.06L, "0.1");
-    row("0.96 carries into the units", 0.96L, "1.0");
-    row("2.25", 2.25L, "2.3");
-    row("9.96 carries into a new digit", 9.96L, "10.0");
-    row("10 needs the exponent correction", 10.0L, "10.0");
-    row("12.34", 12.34L, "12.3");
-    row("99.96", 99.96L, "100.0");
-    row("123.45", 123.45L, "123.5");
-    row("tiny", 1e-30L, "0.0");
-    row("extended minimum", std::numeric_limits<Extended>::denorm_min(), "0.0");
-    row("negative", -2.25L, "-2.3");
-    row("negative rounding to zero keeps its sign", -0.01L, "-0.0");
-    row("10^17", 1e17L, "100000000000000000.0");
-    row("stored 99999 row", 23415383455959089152.0L, "23415383455959089200.0");
-    row("just below 10^36", 9.999999999999999e35L, "999999999999999900000000000000000000.0");
-    row("10^36 is scientific", 1e36L, " 1.00000000000000000E+0036");
-    row("negative scientific", -1.5e40L, "-1.50000000000000000E+0040");
+    row("0.05", Nearest("0.05"), "0.1");
+    row("0.06", Nearest("0.06"), "0.1");
+    row("0.96 carries into the units", Nearest("0.96"), "1.0");
+    row("2.25", Nearest("2.25"), "2.3");
+    row("9.96 carries into a new digit", Nearest("9.96"), "10.0");
+    row("10 needs the exponent correction", Extended(10), "10.0");
+    row("12.34", Nearest("12.34"), "12.3");
+    row("99.96", Nearest("99.96"), "100.0");
+    row("123.45", Nearest("123.45"), "123.5");
+    row("tiny", Nearest("1e-30"), "0.0");
+    row("extended minimum", testvalues::Pattern(0, 1), "0.0");
+    row("negative", Nearest("-2.25"), "-2.3");
+    row("negative rounding to zero keeps its sign", Nearest("-0.01"), "-0.0");
+    row("10^17", Nearest("1e17"), "100000000000000000.0");
+    // From 10^18 the estimate is one too low, and the quotient by 10 is
+    // rounded to nearest: ...937.6 becomes ...938, where truncation gives ...937.
+    row("stored 1039077441720549376 rounds its quotient up", calc::ToExtended(Real48FromHex("BC FE D8 B6 B8 66")),
+        "1039077441720549380.0");
+    row("10^18", Nearest("1e18"), "1000000000000000000.0");
+    row("stored 99999 row", Nearest("23415383455959089152"), "23415383455959089200.0");
+    row("just below 10^36", Nearest("9.999999999999999e35"), "999999999999999900000000000000000000.0");
+    row("10^36 is scientific", Nearest("1e36"), " 1.00000000000000000E+0036");
+    row("negative scientific", Nearest("-1.5e40"), "-1.50000000000000000E+0040");
 }
 
 void tst_FormatIBU::text()
@@ -113,13 +120,13 @@ void tst_FormatIBU::storedValuesNearHalfWay_data()
 {
     QTest::addColumn<Extended>("decimal");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("123.45 is stored below") << 123.45L << "123.4";
-    QTest::newRow("0.45 is stored below") << 0.45L << "0.4";
-    QTest::newRow("1.05 is stored below") << 1.05L << "1.0";
-    QTest::newRow("17.05 is stored below") << 17.05L << "17.0";
-    QTest::newRow("0.05 is stored above") << 0.05L << "0.1";
-    QTest::newRow("0.15 is stored above") << 0.15L << "0.2";
-    QTest::newRow("2.25 is exact") << 2.25L << "2.3";
+    QTest::newRow("123.45 is stored below") << Nearest("123.45") << "123.4";
+    QTest::newRow("0.45 is stored below") << Nearest("0.45") << "0.4";
+    QTest::newRow("1.05 is stored below") << Nearest("1.05") << "1.0";
+    QTest::newRow("17.05 is stored below") << Nearest("17.05") << "17.0";
+    QTest::newRow("0.05 is stored above") << Nearest("0.05") << "0.1";
+    QTest::newRow("0.15 is stored above") << Nearest("0.15") << "0.2";
+    QTest::newRow("2.25 is exact") << Nearest("2.25") << "2.3";
 }
 
 void tst_FormatIBU::storedValuesNearHalfWay()
@@ -135,12 +142,12 @@ void tst_FormatIBU::storedValuesNearHalfWay()
 void tst_FormatIBU::randomStoredValuesAgainstExactRounding()
 {
     std::mt19937_64 random(1050);
-    const Extended limit = 1e16L;
+    const Extended limit = Nearest("1e16");
     for (int i = 0; i < 1'000'000; ++i) {
         // Exponent bytes up to 183 reach 2^54 > 10^16.
         const Real48 r = RandomReal48(random, 183);
         const Extended x = calc::ToExtended(r);
-        if (!(std::fabs(x) < limit))
+        if (!(x < limit && -x < limit))
             continue;
         const std::string got = calc::FormatIBU(x);
         const std::string expected = ExactOneDecimal(r);
@@ -158,13 +165,13 @@ void tst_FormatIBU::halfWayNeighboursAgainstExactRounding()
     std::mt19937_64 random(4150);
     for (int i = 0; i < 300'000; ++i) {
         const std::uint64_t tenths = random() % 100'000'000'000'000ULL;  // up to 10^13
-        const Extended halfWay = (static_cast<Extended>(tenths) * 10.0L + 5.0L) / 100.0L;
+        const Extended halfWay = (Extended(static_cast<std::int64_t>(tenths)) * Extended(10) + Extended(5)) / Extended(100);
         Real48 r = calc::ToReal48(halfWay);
         // Step one unit in the last place down or up, or stay.
         const int step = static_cast<int>(random() % 3) - 1;
         if (step != 0) {
-            const Extended ulp = std::ldexp(1.0L, r.Bytes[0] - 129 - 39);
-            r = calc::ToReal48(calc::ToExtended(r) + step * ulp);
+            const Extended ulp = testvalues::Pow2(r.Bytes[0] - 129 - 39);
+            r = calc::ToReal48(calc::ToExtended(r) + Extended(step) * ulp);
         }
         const std::string got = calc::FormatIBU(calc::ToExtended(r));
         const std::string expected = ExactOneDecimal(r);
@@ -172,6 +179,43 @@ void tst_FormatIBU::halfWayNeighboursAgainstExactRounding()
             QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
                                  .arg(Real48ToHex(r), QString::fromStdString(got),
                                       QString::fromStdString(expected))));
+    }
+}
+
+// Every stored real from 10^18 to 2^60 (about 1.15 * 10^18) is an integer V,
+// where the text is V / 10 rounded to nearest even, then a 0 and ".0". The
+// estimate of the decimal exponent is one too low there for most values.
+void tst_FormatIBU::aboveTenTo18AgainstExactRounding()
+{
+    std::mt19937_64 random(18);
+    constexpr std::uint64_t TenTo18 = 1'000'000'000'000'000'000ULL;
+    constexpr std::uint64_t TwoTo60 = std::uint64_t{1} << 60;
+    long checked = 0;
+    while (checked < 200'000) {
+        Real48 r;
+        const std::uint64_t bits = random();
+        for (std::size_t b = 1; b < 6; ++b)
+            r.Bytes[b] = static_cast<std::uint8_t>(bits >> (8 * b));
+        r.Bytes[5] &= 0x7F;
+        r.Bytes[0] = 129 + 59;  // [2^59, 2^60)
+        // V = (2^39 + fraction) * 2^20
+        std::uint64_t fraction = 0;
+        for (int b = 5; b >= 1; --b)
+            fraction = fraction << 8 | r.Bytes[static_cast<std::size_t>(b)];
+        const std::uint64_t v = ((std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))) << 20;
+        if (v < TenTo18 || v >= TwoTo60)
+            continue;
+        std::uint64_t q = v / 10;
+        const std::uint64_t rest = v % 10;
+        if (rest > 5 || (rest == 5 && (q & 1) != 0))
+            ++q;
+        const std::string expected = std::to_string(q) + "0.0";
+        const std::string got = calc::FormatIBU(calc::ToExtended(r));
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 (%2): got %3, expected %4")
+                                 .arg(Real48ToHex(r), QString::number(v), QString::fromStdString(got),
+                                      QString::fromStdString(expected))));
+        ++checked;
     }
 }
 

@@ -2,14 +2,14 @@
 #include "HopAddition.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
+#include "Transcendental.h"
 
 #include <QTest>
-
-#include <cmath>
 
 using calc::Extended;
 using calc::HopAddition;
 using calc::Real48;
+using testvalues::Nearest;
 
 namespace {
 
@@ -51,6 +51,7 @@ private slots:
     void errors_data();
     void errors();
     void exponentialDomainEdge();
+    void powerOfGravityBase_data();
     void powerOfGravityBase();
     void totalOverflow();
 };
@@ -111,7 +112,7 @@ void tst_HopAddition::brew()
     // A decimal given to 15 digits pins a 40-bit significand: the stored real
     // nearest to it is the result itself.
     const Real48 expected = lastResult.contains(' ') ? Real48FromHex(qPrintable(lastResult))
-                                                     : calc::ToReal48(std::strtold(qPrintable(lastResult), nullptr));
+                                                     : calc::ToReal48(Nearest(qPrintable(lastResult)));
     QCOMPARE(result, expected);
     QCOMPARE(Shown(result), shownResult);
     QCOMPARE(Shown(total), shownTotal);
@@ -168,11 +169,11 @@ void tst_HopAddition::errors()
 // exp accepts x only while |x * log2 e| < 16384, that is |x| < 16384 ln 2.
 void tst_HopAddition::exponentialDomainEdge()
 {
-    const Real48 e = calc::ToReal48(std::exp(1.0L));
-    const Extended limit = 16384.0L * std::log(2.0L);  // 11356.5234
+    const Real48 e = calc::ToReal48(Nearest("2.71828182845904523536028747135"));
+    const Extended limit = Nearest("11356.5234062941439494919310779");  // 16384 ln 2
     // Exponents just inside and just outside, as stored reals: exp(x * ln e) = exp(x).
-    const Real48 inside = calc::ToReal48(-(limit - 0.001L));
-    const Real48 outside = calc::ToReal48(-(limit + 0.001L));
+    const Real48 inside = calc::ToReal48(-(limit - Nearest("0.001")));
+    const Real48 outside = calc::ToReal48(-(limit + Nearest("0.001")));
     QCOMPARE(calc::Power(e, inside), Real48{});  // far below the stored range: zero, no error
     try {
         calc::Power(e, outside);
@@ -186,20 +187,40 @@ void tst_HopAddition::exponentialDomainEdge()
              QStringLiteral("Invalid floating point operation"));
 }
 
+// The program's own ln of the stored base, and Power: exp of the product,
+// each step rounded once, against the same steps taken by MPFR.
+void tst_HopAddition::powerOfGravityBase_data()
+{
+    QTest::addColumn<QString>("exponent");
+    QTest::newRow("gravity 1.050") << "0.05";
+    QTest::newRow("gravity 1.000") << "0";
+    QTest::newRow("gravity 0.5") << "-0.5";
+    QTest::newRow("gravity 2") << "1";
+    QTest::newRow("gravity 11") << "10";
+    QTest::newRow("gravity 1264") << "1263";
+}
+
 void tst_HopAddition::powerOfGravityBase()
 {
+    QFETCH(QString, exponent);
     const Real48 base = Real48FromHex("74 8D 97 6E 12 03");
-    QCOMPARE(calc::Power(base, Real48{}), calc::ToReal48(1.0L));  // gravity 1.000: exp(0)
-    QCOMPARE(calc::Power(base, calc::ToReal48(1.0L)), base);
-    // ln of the stored base, -8.987196820662527...
-    const Real48 lnBase = calc::ToReal48(std::log(calc::ToExtended(base)));
-    QVERIFY(std::fabs(calc::ToExtended(lnBase) + 8.987196820662527L) < 1e-11L);
+    const Extended lnBase = calc::Ln(calc::ToExtended(base));
+    // ln of the exact stored value 1.2499999999993072e-4, -8.98719682066252720363956...
+    // (80 digits by Python's decimal module), rounded to nearest at 64 bits.
+    QCOMPARE(testvalues::Hex(lnBase), QStringLiteral("C002 8FCB8EE4B75F27E1"));
+    QCOMPARE(lnBase, testvalues::Apply(mpfr_log, calc::ToExtended(base)));
+
+    const Real48 g = calc::ToReal48(Nearest(qPrintable(exponent)));
+    const Extended product = testvalues::Times(calc::ToExtended(g), lnBase);
+    const Extended power = testvalues::Apply(mpfr_exp, product);
+    QCOMPARE(calc::Exp(product), power);
+    QCOMPARE(calc::Power(base, g), calc::ToReal48(power));
 }
 
 void tst_HopAddition::totalOverflow()
 {
-    const Real48 big = calc::ToReal48(1.0e38L);
-    QCOMPARE(calc::AccumulateTotal(calc::ToReal48(0.5e38L), big), calc::ToReal48(1.5e38L));
+    const Real48 big = calc::ToReal48(Nearest("1e38"));
+    QCOMPARE(calc::AccumulateTotal(calc::ToReal48(Nearest("0.5e38")), big), calc::ToReal48(Nearest("1.5e38")));
     try {
         calc::AccumulateTotal(big, big);
         QFAIL("no error raised");

@@ -5,16 +5,19 @@
 #include <QTest>
 
 #include <cfenv>
-#include <cmath>
 #include <string>
 
 using calc::Extended;
+using testvalues::Nearest;
+using testvalues::Times;
 
 class tst_ParseField : public QObject {
     Q_OBJECT
 private slots:
     void grammar_data();
     void grammar();
+    void exponentLimit_data();
+    void exponentLimit();
     void everyTypedText();
     void environmentIsRestored();
     void noFlagsLeftBehind_data();
@@ -30,53 +33,99 @@ void tst_ParseField::grammar_data()
     auto row = [](const char* text, Extended expected) {
         QTest::newRow(text[0] ? text : "(empty)") << QByteArray(text) << expected;
     };
-    row("", 0.0L);
-    row(".", 0.0L);
-    row("1.2.3", 0.0L);
-    row("1..", 0.0L);
-    row("+", 0.0L);
-    row("-", 0.0L);
-    row("5 ", 0.0L);
-    row(" 5", 5.0L);
-    row("   -5", -5.0L);
-    row("5.", 5.0L);
-    row(".5", 0.5L);
-    row("1.050", 1050.0L / 1000.0L);
-    row("+7", 7.0L);
-    row("- 7", 0.0L);
-    row("2e1", 20.0L);
-    row("2E+1", 20.0L);
-    row("25e-1", 2.5L);
-    row(".e5", 0.0L);
-    row("e5", 0.0L);
-    row("1e", 0.0L);
-    row("1e+", 0.0L);
-    row("1e5x", 0.0L);
-    row("1x", 0.0L);
-    row("1,5", 0.0L);
-    row("\t5", 0.0L);
-    // Hexadecimal exponents.
-    row("1e$A", 1e10L);
-    row("3E-$2", 3.0L / 100.0L);
-    row("1e$", 0.0L);
-    row("1e$G", 0.0L);
-    // Powers of ten beyond the exact table use the extended factors.
-    row("2E38", 2.0L * (1e6L * 1e32L));
-    row("123e-20", 123.0L / (1e4L * 1e16L));
-    // Exponents of magnitude 4999 or more are not numbers, whatever the digits.
-    row("0e4999", 0.0L);
-    row("1e-4999", 0.0L);
-    row("1e$1387", 0.0L);
-    row("1e4932", 1e4932L); // still inside the extended range
-    row("1e4933", 0.0L);    // overflows it
-    row("1e-4998", 0.0L);   // the divisor overflows
+    const Extended zero(0);
+    row("", zero);
+    row(".", zero);
+    row("1.2.3", zero);
+    row("1..", zero);
+    row("+", zero);
+    row("-", zero);
+    row("5 ", zero);
+    row(" 5", Extended(5));
+    row("   -5", Extended(-5));
+    row("5.", Extended(5));
+    row(".5", Nearest("0.5"));
+    row("1.050", Nearest("1.05"));  // 1050 / 1000 in one rounding
+    row("+7", Extended(7));
+    row("- 7", zero);
+    row("2e1", Extended(20));
+    row("2E+1", Extended(20));
+    row("25e-1", Nearest("2.5"));
+    row(".e5", zero);
+    row("e5", zero);
+    row("1e", zero);
+    row("1e+", zero);
+    row("1e5x", zero);
+    row("1x", zero);
+    row("1,5", zero);
+    row("\t5", zero);
+    // Hexadecimal exponents: '$' and hexadecimal digits, in either case, and no sign.
+    row("1e$A", Nearest("1e10"));
+    row("1e$a", Nearest("1e10"));
+    row("2E$1f", Nearest("2e31"));
+    row("1e$", zero);
+    row("1e$G", zero);
+    row("1e-$A", zero);
+    row("1e+$5", zero);
+    row("-1e+$A", zero);
+    row("1e-$", zero);
+    row("3E-$2", zero);
+    row("1e+$a", zero);
+    row("1e-$f", zero);
+    row("1e$-5", zero);
+    // Powers of ten beyond the exact table use the extended factors, one
+    // rounding per factor: 10^38 = 10^6 * 10^32.
+    row("2E38", Times(Extended(2), Times(Nearest("1e6"), Nearest("1e32"))));
+    row("123e-20", Nearest("123e-20"));  // 10^20 = 10^4 * 10^16 is exact
+    // 10^4932 = 10^4 * 10^64 * 10^256 * 10^512 * 10^4096, still inside the range.
+    row("1e4932", Times(Times(Times(Times(Nearest("1e4"), Nearest("1e64")), Nearest("1e256")), Nearest("1e512")),
+                        Nearest("1e4096")));
+    row("1e4933", zero);    // overflows it
+    row("1e-4998", zero);   // the divisor overflows
 }
 
 void tst_ParseField::grammar()
 {
     QFETCH(QByteArray, text);
     QFETCH(Extended, expected);
-    QCOMPARE(calc::ParseField(text.toStdString()), expected);
+    QCOMPARE(testvalues::Hex(calc::ParseField(text.toStdString())), testvalues::Hex(expected));
+}
+
+// The exponent limit of 4999, shown on values that stay finite: a point, 99
+// zeros and a 1 make 10^-100, so an exponent of 4998 gives 10^4898, which is
+// inside the extended range but beyond the stored one; 4999 is refused.
+void tst_ParseField::exponentLimit_data()
+{
+    QTest::addColumn<QByteArray>("exponent");
+    QTest::addColumn<bool>("isNumber");
+    QTest::newRow("decimal 4998") << QByteArray("e4998") << true;
+    QTest::newRow("decimal 4999") << QByteArray("e4999") << false;
+    QTest::newRow("decimal 04998 with a leading zero") << QByteArray("E04998") << true;
+    QTest::newRow("hexadecimal 1386 (4998)") << QByteArray("e$1386") << true;
+    QTest::newRow("hexadecimal 1387 (4999)") << QByteArray("e$1387") << false;
+    QTest::newRow("decimal 99999") << QByteArray("e99999") << false;
+}
+
+void tst_ParseField::exponentLimit()
+{
+    QFETCH(QByteArray, exponent);
+    QFETCH(bool, isNumber);
+    const std::string text = "." + std::string(99, '0') + "1" + exponent.toStdString();
+    const Extended value = calc::ParseField(text);
+    QString error;
+    try {
+        calc::ToReal48(value);
+    } catch (const calc::FloatError& e) {
+        error = QString::fromLatin1(e.what());
+    }
+    if (isNumber) {
+        // Whatever its last bits, 10^4898 lies between these, and overflows the store.
+        QVERIFY(value > Nearest("1e4897") && value < Nearest("1e4899"));
+        QCOMPARE(error, QStringLiteral("Floating point overflow"));
+    } else {
+        QCOMPARE(testvalues::Hex(value), QStringLiteral("0000 0000000000000000"));
+        QCOMPARE(error, QString());
+    }
 }
 
 // Every text of up to five digits and points, the whole domain of typed input,
@@ -86,7 +135,7 @@ void tst_ParseField::grammar()
 void tst_ParseField::everyTypedText()
 {
     const char alphabet[] = "0123456789.";
-    const Extended PowersOfTen[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+    const Extended PowersOfTen[] = {Extended(1), Extended(10), Extended(100), Extended(1000), Extended(10000)};
     long checked = 0;
     for (int length = 0; length <= 5; ++length) {
         long combinations = 1;
@@ -109,16 +158,15 @@ void tst_ParseField::everyTypedText()
                     afterPoint += points;
                 }
             }
-            Extended expected = 0.0L;
+            Extended expected(0);
             if (digits > 0 && points <= 1)
-                expected = static_cast<Extended>(integer) / PowersOfTen[afterPoint];
+                expected = testvalues::Over(Extended(static_cast<std::int64_t>(integer)), PowersOfTen[afterPoint]);
 
             const Extended got = calc::ParseField(text);
-            if (got != expected)
+            if (testvalues::Hex(got) != testvalues::Hex(expected))
                 QFAIL(qPrintable(QStringLiteral("\"%1\": got %2, expected %3")
-                                     .arg(QString::fromStdString(text))
-                                     .arg(double(got), 0, 'g', 21)
-                                     .arg(double(expected), 0, 'g', 21)));
+                                     .arg(QString::fromStdString(text), testvalues::Hex(got),
+                                          testvalues::Hex(expected))));
             ++checked;
         }
     }
@@ -139,8 +187,8 @@ void tst_ParseField::environmentIsRestored()
 
     QCOMPARE(roundingAfter, FE_UPWARD);
     QCOMPARE(flagsAfter, 0);
-    QCOMPARE(tenth, 1.0L / 10.0L);  // rounded to nearest, here below 0.1
-    QCOMPARE(huge, 0.0L);
+    QCOMPARE(tenth, Nearest("0.1"));  // rounded to nearest, here above 0.1
+    QCOMPARE(huge, Extended(0));
 }
 
 // In the default environment no flag raised by a parse is left behind.
@@ -170,8 +218,8 @@ void tst_ParseField::exceptionsNeverTrap()
     const Extended invalid = calc::ParseField(std::string(5000, '9') + "e-4998");
     const int enabled = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
-    QCOMPARE(overflow, 0.0L);
-    QCOMPARE(invalid, 0.0L);
+    QCOMPARE(overflow, Extended(0));
+    QCOMPARE(invalid, Extended(0));
     QCOMPARE(enabled, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
 }
 
