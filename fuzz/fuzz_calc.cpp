@@ -4,11 +4,15 @@
 // the parsed and the stored value. Its first 30 bytes are also five raw Real48
 // (any bytes at all, as if a caller had corrupted them) for ComputeAdditionIBU
 // in both unit modes, and its last six bytes a running total for
-// AccumulateTotal. Every result text must read back as the value it shows. FloatError with one of its two messages is an allowed
-// outcome; anything else that escapes, and any broken guarantee below, aborts.
+// AccumulateTotal. Every result text must read back as the value it shows,
+// and every step must give the same bits, texts and errors on the software
+// type as on the working type. FloatError with one of its two messages is an
+// allowed outcome; anything else that escapes, and any broken guarantee
+// below, aborts.
 
 #include "HopAddition.h"
 #include "Real48.h"
+#include "SoftCalc.h"
 
 #include <cfenv>
 #include <cmath>
@@ -22,7 +26,17 @@
 #include <string>
 #include <string_view>
 
+#if !IBU_HAVE_X87
+#error "the read-back checks compute in the x87 long double"
+#endif
+
 namespace {
+
+// The value as the host's x87 long double, for the read-back checks.
+long double Host(calc::Extended x)
+{
+    return calc::x87::FromBits(calc::BitsOf(x));
+}
 
 [[noreturn]] void Fail(const char* what, const char* detail = "")
 {
@@ -68,15 +82,16 @@ void CheckResultText(const std::string& text)
 // of its one decimal, and within a few units of its 18th significant digit
 // (1e-16 leaves a wide margin for the parse's own rounding). A wrong or
 // misplaced digit anywhere in the first 16 breaks this at any magnitude.
-void CheckReadsBack(calc::Extended value, const std::string& text)
+void CheckReadsBack(calc::Extended working, const std::string& text)
 {
+    const long double value = Host(working);
     // Near the top of the extended range the 18-digit text may round beyond
     // it, and then reads back as not a number.
     if (!(std::fabs(value) < 1e4931L))
         return;
     std::feclearexcept(FE_ALL_EXCEPT);
-    const calc::Extended back = calc::ParseField(text);
-    const calc::Extended error = std::fabs(back - value);
+    const long double back = Host(calc::ParseField(text));
+    const long double error = std::fabs(back - value);
     if (!(error <= 0.0500001L + 1e-16L * std::fabs(value))) {
         std::fprintf(stderr, "fuzz_calc: value %La (%.21Lg) shown as [%s] reads back as %.21Lg\n",
                      value, value, text.c_str(), back);
@@ -89,6 +104,55 @@ void CheckShown(calc::Extended value)
     const std::string text = calc::FormatIBU(value);
     CheckResultText(text);
     CheckReadsBack(value, text);
+}
+
+// The outcome of f as text: its result, or the message of the error it raised.
+template <typename F>
+std::string Outcome(F&& f)
+{
+    try {
+        return f();
+    } catch (const calc::FloatError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+std::string Hex(const calc::Real48& r)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", r.Bytes[0], r.Bytes[1], r.Bytes[2], r.Bytes[3],
+                  r.Bytes[4], r.Bytes[5]);
+    return text;
+}
+
+std::string Text(const std::optional<calc::Real48>& r)
+{
+    return r ? Hex(*r) : "no result";
+}
+
+void Same(const char* what, const std::string& working, const std::string& software)
+{
+    if (working != software) {
+        std::fprintf(stderr, "fuzz_calc: %s: working type [%s], software type [%s]\n", what, working.c_str(),
+                     software.c_str());
+        Fail("the software type differs from the working type");
+    }
+}
+
+std::string Hex(calc::ExtendedBits b)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%04X %016llX", b.SignExponent, static_cast<unsigned long long>(b.Significand));
+    return text;
+}
+
+// A sign before a hexadecimal exponent makes any text not a number.
+bool HasSignedHexExponent(std::string_view text)
+{
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if ((text[i] == 'e' || text[i] == 'E') && (text[i + 1] == '+' || text[i + 1] == '-') && text[i + 2] == '$')
+            return true;
+    return false;
 }
 
 calc::Real48 ReadReal48(const std::uint8_t* bytes)
@@ -120,7 +184,7 @@ void CheckRoundTrip(calc::Real48 r)
 void FuzzFieldText(std::string_view text)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
-    calc::Extended parsed = 0;
+    calc::Extended parsed(0);
     try {
         parsed = calc::ParseField(text);
     } catch (...) {
@@ -131,6 +195,14 @@ void FuzzFieldText(std::string_view text)
         Fail("ParseField left floating-point exception flags raised");
     if (std::fegetround() != FE_TONEAREST)
         Fail("ParseField changed the rounding mode");
+
+    const calc::SoftExtended softParsed = calc::soft::ParseField(text);
+    Same("ParseField", Hex(calc::BitsOf(parsed)), Hex(softParsed.Bits()));
+    if (HasSignedHexExponent(text) && !(calc::BitsOf(parsed) == calc::ExtendedBits{0, 0}))
+        Fail("a text with a sign before a hexadecimal exponent gave a number");
+    Same("FormatIBU", calc::FormatIBU(parsed), calc::soft::FormatIBU(softParsed));
+    Same("ToReal48", Outcome([&] { return Hex(calc::ToReal48(parsed)); }),
+         Outcome([&] { return Hex(calc::soft::ToReal48(softParsed)); }));
 
     AllowFloatError("FormatIBU of the parsed value",
                     [&] { CheckShown(parsed); });
@@ -154,6 +226,9 @@ void FuzzAddition(const std::uint8_t* data, std::size_t size)
     const calc::Real48 TotalIBU = ReadReal48(data + size - 6);
 
     for (const bool MetricUnits : {false, true}) {
+        Same(MetricUnits ? "metric addition" : "U.S. addition",
+             Outcome([&] { return Text(calc::ComputeAdditionIBU(addition, MetricUnits)); }),
+             Outcome([&] { return Text(calc::soft::ComputeAdditionIBU(addition, MetricUnits)); }));
         AllowFloatError(MetricUnits ? "metric addition" : "U.S. addition", [&] {
             const std::optional<calc::Real48> result =
                 calc::ComputeAdditionIBU(addition, MetricUnits);
@@ -164,6 +239,8 @@ void FuzzAddition(const std::uint8_t* data, std::size_t size)
                 Fail("ComputeAdditionIBU gave a negative result");
             CheckRoundTrip(*result);
             CheckShown(calc::ToExtended(*result));
+            Same("AccumulateTotal", Outcome([&] { return Hex(calc::AccumulateTotal(TotalIBU, *result)); }),
+                 Outcome([&] { return Hex(calc::soft::AccumulateTotal(TotalIBU, *result)); }));
             const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
             CheckRoundTrip(total);
             CheckShown(calc::ToExtended(total));
