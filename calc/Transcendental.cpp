@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>  // before mpfr.h, for its uintmax_t functions
+#include <gmp.h>
 #include <mpfr.h>
 
 namespace calc {
@@ -130,6 +131,154 @@ ExtendedBits Evaluate(ExtendedBits x, F f)
     return Store(result.Value);
 }
 
+// --- A fast exponential, exact to about 2^-94, with MPFR behind it --------
+//
+// e^x = 2^k * e^(j/64) * e^t, with x = k ln 2 + j/64 + t, |j| <= 23 and
+// |t| <= 1/128, in fixed point: x and r = x - k ln 2 in units of 2^-96, e^t
+// and the table of e^(j/64) in units of 2^-124. The relative error of the
+// approximation stays below 2^-93; the result is rounded from it only when
+// the exact value cannot lie on the other side of a rounding boundary, that
+// is unless the approximation is within Margin (2^-80 relative) of a point
+// half way between two 64-bit values. Otherwise, and for tiny, huge,
+// denormal or overflowing results, MPFR decides.
+
+__extension__ using u128 = unsigned __int128;
+__extension__ using i128 = __int128;
+
+constexpr int TableSpan = 23;  // |j| <= 23: |r| <= ln 2 / 2 + a little is below 24/64
+constexpr int TaylorTerms = 13;  // t^13 / 13! < 2^-123 for |t| <= 1/128
+constexpr u128 One124 = u128{1} << 124;
+constexpr u128 Margin = u128{1} << 44;  // 2^-80 of a value near 2^124
+
+struct ExpTables {
+    u128 Ln2;  // ln 2 in units of 2^-128
+    u128 Exponentials[2 * TableSpan + 1];  // e^(j/64), units of 2^-124
+    u128 Coefficients[TaylorTerms + 1];  // 1/n!, units of 2^-124
+};
+
+// v * 2^scale rounded to an integer below 2^128.
+u128 FixedPoint(mpfr_t v, long scale)
+{
+    mpfr_t t;
+    mpfr_init2(t, 256);
+    mpfr_mul_2si(t, v, scale, MPFR_RNDN);
+    mpz_t z;
+    mpz_init(z);
+    mpfr_get_z(z, t, MPFR_RNDN);
+    std::uint64_t words[2] = {0, 0};  // least significant first
+    mpz_export(words, nullptr, -1, sizeof words[0], 0, 0, z);
+    mpz_clear(z);
+    mpfr_clear(t);
+    return (u128{words[1]} << 64) | words[0];
+}
+
+const ExpTables& Tables()
+{
+    static const ExpTables tables = [] {
+        ExpTables t{};
+        mpfr_t v;
+        mpfr_init2(v, 256);
+        mpfr_const_log2(v, MPFR_RNDN);
+        t.Ln2 = FixedPoint(v, 128);
+        for (int j = -TableSpan; j <= TableSpan; ++j) {
+            mpfr_set_si(v, j, MPFR_RNDN);
+            mpfr_div_ui(v, v, 64, MPFR_RNDN);
+            mpfr_exp(v, v, MPFR_RNDN);
+            t.Exponentials[j + TableSpan] = FixedPoint(v, 124);
+        }
+        for (int n = 0; n <= TaylorTerms; ++n) {
+            mpfr_fac_ui(v, static_cast<unsigned long>(n), MPFR_RNDN);
+            mpfr_ui_div(v, 1, v, MPFR_RNDN);
+            t.Coefficients[n] = FixedPoint(v, 124);
+        }
+        mpfr_clear(v);
+        return t;
+    }();
+    return tables;
+}
+
+// (a * b) / 2^124 for magnitudes whose product stays below 2^252, truncated.
+u128 MultiplyMagnitudes(u128 a, u128 b)
+{
+    const std::uint64_t a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
+    const std::uint64_t b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
+    const u128 low = u128{a0} * b0;
+    const u128 cross1 = u128{a1} * b0, cross0 = u128{a0} * b1;
+    const u128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross0);
+    const u128 high = u128{a1} * b1 + (cross1 >> 64) + (cross0 >> 64) + (middle >> 64);
+    return high << 4 | static_cast<std::uint64_t>(middle) >> 60;
+}
+
+i128 Multiply(i128 a, u128 b)
+{
+    const u128 magnitude = MultiplyMagnitudes(a < 0 ? static_cast<u128>(-a) : static_cast<u128>(a), b);
+    return a < 0 ? -static_cast<i128>(magnitude) : static_cast<i128>(magnitude);
+}
+
+// The correctly rounded e^x of a finite x, or false when the approximation
+// cannot tell, or the result is not a normal number.
+bool FastExp(ExtendedBits x, ExtendedBits& result)
+{
+    const int field = x.SignExponent & ExponentMask;
+    const int e = field - Bias;  // |x| = m * 2^(e - 63)
+    if (field == 0 || e < -40 || e > 13)
+        return false;
+    const ExpTables& tables = Tables();
+    const bool negative = (x.SignExponent & SignMask) != 0;
+
+    // x in units of 2^-96; exact from 2^-33 up, within 2^-96 below.
+    const u128 m = x.Significand;
+    const u128 magnitude = e + 33 >= 0 ? m << (e + 33) : m >> -(e + 33);
+    const i128 fixedX = negative ? -static_cast<i128>(magnitude) : static_cast<i128>(magnitude);
+
+    // k, the nearest integer to x / ln 2 or one off: 1/ln 2 in units of 2^-32
+    // against x in units of 2^-32.
+    constexpr std::int64_t InverseLn2 = 6196328019;  // 2^32 / ln 2, rounded
+    const std::int64_t x32 = static_cast<std::int64_t>(fixedX / (i128{1} << 64));
+    const i128 scaledK = i128{x32} * InverseLn2;  // k in units of 2^-64
+    const std::int64_t k = static_cast<std::int64_t>((scaledK + (i128{1} << 63)) >> 64);
+
+    // r = x - k ln 2, units of 2^-96: ln 2 to 2^-128, multiplied in two halves.
+    const auto absK = static_cast<std::uint64_t>(k < 0 ? -k : k);
+    const u128 kLn2 = ((u128{absK} * static_cast<std::uint64_t>(tables.Ln2 >> 64)) << 32)
+        + ((u128{absK} * static_cast<std::uint64_t>(tables.Ln2)) >> 32);
+    const i128 r = fixedX - (k < 0 ? -static_cast<i128>(kLn2) : static_cast<i128>(kLn2));
+
+    // j = r * 64 rounded, t = r - j / 64, now in units of 2^-124.
+    const i128 j = (r + (i128{1} << 89)) >> 90;
+    if (j < -TableSpan || j > TableSpan)
+        return false;
+    const i128 t = (r - j * (i128{1} << 90)) * (i128{1} << 28);
+
+    // e^t = sum of t^n / n!, by Horner's rule.
+    i128 sum = static_cast<i128>(tables.Coefficients[TaylorTerms]);
+    for (int n = TaylorTerms - 1; n >= 0; --n)
+        sum = static_cast<i128>(tables.Coefficients[n]) + Multiply(t, static_cast<u128>(sum));
+    const u128 p = MultiplyMagnitudes(static_cast<u128>(sum), tables.Exponentials[j + TableSpan]);
+
+    // The 64 bits from the leading one down, and the decision on the rest.
+    const int lead = 127 - (static_cast<std::uint64_t>(p >> 64) != 0
+                                ? __builtin_clzll(static_cast<std::uint64_t>(p >> 64))
+                                : 64 + __builtin_clzll(static_cast<std::uint64_t>(p)));
+    const int shift = lead - 63;
+    if (shift < 2)
+        return false;
+    std::uint64_t significand = static_cast<std::uint64_t>(p >> shift);
+    const u128 rest = p & ((u128{1} << shift) - 1);
+    const u128 half = u128{1} << (shift - 1);
+    if ((rest > half ? rest - half : half - rest) <= Margin)
+        return false;  // too close to call
+    long biased = k + (lead - 124) + Bias;
+    if (rest > half && ++significand == 0) {
+        significand = LeadingBit;
+        ++biased;
+    }
+    if (biased <= 0 || biased >= MaxExponent)
+        return false;
+    result = {static_cast<std::uint16_t>(biased), significand};
+    return true;
+}
+
 }  // namespace
 
 ExtendedBits ExpBits(ExtendedBits x)
@@ -142,6 +291,9 @@ ExtendedBits ExpBits(ExtendedBits x)
     case Operand::Zero: return {static_cast<std::uint16_t>(Bias), LeadingBit};  // e^0 = 1
     case Operand::Finite: break;
     }
+    ExtendedBits result;
+    if (FastExp(x, result))
+        return result;
     return Evaluate(x, mpfr_exp);
 }
 
@@ -157,7 +309,14 @@ ExtendedBits LnBits(ExtendedBits x)
     }
     if ((x.SignExponent & SignMask) != 0)
         return DefaultNaN;
-    return Evaluate(x, mpfr_log);
+    // The calculator takes ln of one stored constant on every press: the
+    // last argument and its logarithm are kept.
+    thread_local ExtendedBits lastArgument{0, 0}, lastResult{0, 0};
+    if (!(x == lastArgument)) {
+        lastResult = Evaluate(x, mpfr_log);
+        lastArgument = x;
+    }
+    return lastResult;
 }
 
 Extended Exp(Extended x) { return impl::Exp(x); }
