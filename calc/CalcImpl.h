@@ -1,7 +1,8 @@
 // The arithmetic of calc/, written once for any working type X with
 // double-extended semantics: long double on the x87, or SoftExtended. Every
-// look at the representation goes through ExtendedBits. Included only by the
-// calc sources, which instantiate it for Extended and for SoftExtended.
+// look at the representation goes through ExtendedBits. The calc sources
+// instantiate it for Extended and for SoftExtended; the tests read its
+// constants.
 #pragma once
 
 #include "Extended.h"

@@ -2,6 +2,7 @@
 // special cases, the exact result (or the exact result with a sticky bit) in a
 // 128-bit integer, one rounding, pack.
 #include "Extended.h"
+#include "UInt128.h"
 
 #include <bit>
 #include <utility>
@@ -10,7 +11,7 @@ namespace calc {
 
 namespace {
 
-__extension__ using u128 = unsigned __int128;
+using u128 = detail::UInt128;
 
 using extended::Bias;
 using extended::DefaultNaN;

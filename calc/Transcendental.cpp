@@ -142,6 +142,7 @@ ExtendedBits Evaluate(ExtendedBits x, F f)
 // half way between two 64-bit values. Otherwise, and for tiny, huge,
 // denormal or overflowing results, MPFR decides.
 
+#if defined(__SIZEOF_INT128__)
 __extension__ using u128 = unsigned __int128;
 __extension__ using i128 = __int128;
 
@@ -278,6 +279,13 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     result = {static_cast<std::uint16_t>(biased), significand};
     return true;
 }
+#else
+// Without a 128-bit integer type MPFR computes every exponential.
+bool FastExp(ExtendedBits, ExtendedBits&)
+{
+    return false;
+}
+#endif
 
 }  // namespace
 
