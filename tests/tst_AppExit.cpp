@@ -24,7 +24,11 @@ RunResult Run(const QString& executable, const QByteArray& action)
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("hopsumwdriver"));
     environment.insert(QStringLiteral("HOPSUMW_DRIVE"), QString::fromLatin1(action));
     process.setProcessEnvironment(environment);
+#ifdef HOPSUMW_LAUNCHER
+    process.start(QStringLiteral(HOPSUMW_LAUNCHER), {executable});
+#else
     process.start(executable, {});
+#endif
     const bool finished = process.waitForFinished(20000);
     if (!finished)
         process.kill(), process.waitForFinished();

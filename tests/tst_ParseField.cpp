@@ -211,8 +211,15 @@ void tst_ParseField::noFlagsLeftBehind()
 
 void tst_ParseField::exceptionsNeverTrap()
 {
-    // With overflow and invalid unmasked, a parse that overflows still just gives 0.
+    // With overflow and invalid unmasked, a parse that overflows still just gives 0,
+    // and leaves them unmasked. Trapping is optional on AArch64 (and qemu has
+    // none): there the processor keeps every exception masked whatever is asked,
+    // and only the results are checked.
     feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    const int unmasked = fegetexcept();
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
+    QCOMPARE(unmasked, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+#endif
     const Extended overflow = calc::ParseField("9e4998");
     // Infinite digits over an infinite divisor: an invalid operation.
     const Extended invalid = calc::ParseField(std::string(5000, '9') + "e-4998");
@@ -220,7 +227,7 @@ void tst_ParseField::exceptionsNeverTrap()
     fedisableexcept(FE_ALL_EXCEPT);
     QCOMPARE(overflow, Extended(0));
     QCOMPARE(invalid, Extended(0));
-    QCOMPARE(enabled, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    QCOMPARE(enabled, unmasked);
 }
 
 QTEST_APPLESS_MAIN(tst_ParseField)
