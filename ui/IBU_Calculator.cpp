@@ -3,6 +3,7 @@
 #include "About.h"
 #include "Fonts.h"
 #include "HopAddition.h"
+#include "WindowStyle.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -11,14 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOption>
 #include <QToolTip>
 
 #include <initializer_list>
@@ -65,80 +63,11 @@ constexpr QPoint OuterPosition(100, 44);
 // only their width follows the caption.
 constexpr int LabelHeight = 16;
 
-// How long the mouse must rest on a button before its tooltip shows.
-constexpr int ToolTipDelay = 800;  // ms
-
 constexpr char16_t Backspace = 8;
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 constexpr char16_t Escape = 27;
 constexpr char16_t Delete = 127;
-
-// The application's own style with two changes for this window: the
-// buttons' tooltip delay, and group boxes whose caption sits on the top
-// line of the frame, so that the controls placed just below the caption
-// lie inside the frame.
-class TWindowStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return ToolTipDelay;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                         SubControl sub, const QWidget* widget) const override
-    {
-        if (control != CC_GroupBox)
-            return QProxyStyle::subControlRect(control, option, sub, widget);
-        const int lineHeight = option->fontMetrics.height();
-        switch (sub) {
-        case SC_GroupBoxLabel: {
-            const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-            const int width = box ? option->fontMetrics.horizontalAdvance(box->text) : 0;
-            return {CaptionIndent, 0, width, lineHeight};
-        }
-        case SC_GroupBoxFrame:
-        case SC_GroupBoxContents:
-            return option->rect.adjusted(0, lineHeight / 2, 0, 0);
-        default:
-            return QProxyStyle::subControlRect(control, option, sub, widget);
-        }
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override
-    {
-        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-        if (control != CC_GroupBox || !box) {
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-            return;
-        }
-        // An etched frame, broken where the caption crosses its top line.
-        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
-        const QRect caption = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
-        painter->save();
-        if (!box->text.isEmpty())
-            painter->setClipRegion(QRegion(box->rect) - caption.adjusted(-2, 0, 2, 0));
-        painter->setPen(box->palette.color(QPalette::Dark));
-        painter->drawRect(frame.adjusted(0, 0, -2, -2));
-        painter->setPen(box->palette.color(QPalette::Light));
-        painter->drawRect(frame.adjusted(1, 1, -1, -1));
-        painter->restore();
-        if (!box->text.isEmpty()) {
-            QStyleOptionGroupBox label = *box;
-            label.subControls = SC_GroupBoxLabel;
-            QProxyStyle::drawComplexControl(control, &label, painter, widget);
-        }
-    }
-
-private:
-    static constexpr int CaptionIndent = 8;
-};
 
 // What a key press means to a number field: a typed character for the
 // KeyPress handler (Ctrl+letter as the control characters 1 to 26); a key
