@@ -1,6 +1,7 @@
 #include "IBU_Calculator.h"
 
 #include "About.h"
+#include "ButtonTips.h"
 #include "Fonts.h"
 #include "HopAddition.h"
 #include "WindowStyle.h"
@@ -12,15 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolTip>
 
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -131,40 +127,6 @@ TTypedKey TypedKey(const QKeyEvent* event)
     return {TKeyRoute::PassThrough, {}};
 }
 
-// How long the mouse has rested, since it last moved anywhere in the program.
-QElapsedTimer MouseRest;
-// A button whose tip waits for the rest to reach the full delay.
-QPointer<QAbstractButton> PendingTipButton;
-QPoint PendingTipPointer;
-
-// Hides a shown tooltip at any key or mouse button press anywhere in the
-// program, as a waiting one; Qt's own tips ignore keys. Also times the
-// mouse's rest.
-class TToolTipCloser : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            MouseRest.start();
-            break;
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            PendingTipButton = nullptr;
-            if (QToolTip::isVisible())
-                QToolTip::hideText();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Of the radio buttons in one group box only the checked one is a tab stop.
 // Qt hands the tab stop to whichever one takes the focus, so this is set
 // again after every focus change and every change of the choice.
@@ -191,21 +153,6 @@ protected:
         KeepTabStopOnChecked(parentWidget());
     }
 };
-
-// The tip of the button under the pointer: just below the button's bottom
-// edge, its left side at the pointer's x.
-void ShowButtonTip(QAbstractButton* button, QPoint pointer)
-{
-    const QPoint place(pointer.x(), button->mapToGlobal(QPoint(0, button->height())).y());
-    QToolTip::showText(place, button->toolTip(), button, button->rect(),
-                       std::numeric_limits<int>::max());
-    // Qt puts the tip below the pointer, by the cursor's height; move it to
-    // the button's edge.
-    for (QWidget* tip : QApplication::topLevelWidgets()) {
-        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible())
-            tip->move(place);
-    }
-}
 
 std::string FieldText(const QLineEdit* edit)
 {
@@ -258,8 +205,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(new TToolTipCloser(this));
+    InstallButtonTipCloser(this);
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -466,31 +412,8 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::ToolTip:
-        if (button && !button->isEnabled())
+        if (button && FilterButtonTip(button, static_cast<QHelpEvent*>(event)))
             return true;
-        if (button && !button->toolTip().isEmpty()) {
-            // The tip stays while the mouse rests on the button: it goes when
-            // the mouse leaves or a key or mouse button is pressed, not after
-            // a time of its own.
-            // Qt's own wake-up timer may fire up to 5 % early; the tip
-            // waits for the rest to reach the full delay.
-            const QPoint pointer = static_cast<QHelpEvent*>(event)->globalPos();
-            const qint64 rested = MouseRest.isValid() ? MouseRest.elapsed() : ToolTipDelay;
-            if (rested >= ToolTipDelay) {
-                ShowButtonTip(button, pointer);
-                return true;
-            }
-            PendingTipButton = button;
-            PendingTipPointer = pointer;
-            QTimer::singleShot(int(ToolTipDelay - rested), Qt::PreciseTimer, button, [] {
-                QAbstractButton* pending = PendingTipButton;
-                PendingTipButton = nullptr;
-                if (pending && pending->isEnabled() && pending->underMouse()
-                    && MouseRest.elapsed() >= ToolTipDelay)
-                    ShowButtonTip(pending, PendingTipPointer);
-            });
-            return true;
-        }
         break;
     default:
         break;
