@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "HopAddition.h"
 #include "KeyRoute.h"
+#include "Navigation.h"
 #include "WindowStyle.h"
 
 #include <QAccessibleWidget>
@@ -59,33 +60,6 @@ constexpr QPoint OuterPosition(100, 44);
 // Labels keep the height of one line of the window font (16 px at 96 DPI);
 // only their width follows the caption.
 constexpr int LabelHeight = 16;
-
-// Of the radio buttons in one group box only the checked one is a tab stop.
-// Qt hands the tab stop to whichever one takes the focus, so this is set
-// again after every focus change and every change of the choice.
-void KeepTabStopOnChecked(QWidget* box)
-{
-    for (QRadioButton* radio : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-// A radio button that, like its box on screen, answers a click anywhere in
-// its box, not only on the indicator and the caption.
-class TRadioButton : public QRadioButton {
-public:
-    TRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
-    {
-        connect(this, &QRadioButton::toggled, this, [this] { KeepTabStopOnChecked(parentWidget()); });
-    }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QRadioButton::focusInEvent(event);
-        KeepTabStopOnChecked(parentWidget());
-    }
-};
 
 std::string FieldText(const QLineEdit* edit)
 {
@@ -404,67 +378,6 @@ bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
             edit->insert(QString(character));
     }
     text->accept();
-    return true;
-}
-
-// Tab and Shift+Tab from a radio button leave its group box for the next or
-// previous tab stop outside it, whichever button of the group has the focus.
-bool TIBU_Calculator::FilterRadioTab(QWidget* radio, bool forward)
-{
-    QWidget* const box = radio->parentWidget();
-    QWidget* next = radio;
-    for (int guard = 0; guard < 100; ++guard) {
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        if (next == radio)
-            return true;
-        if (box->isAncestorOf(next) || next->window() != this || next == this)
-            continue;
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return true;
-}
-
-// Enter presses a focused push button; the arrow keys move the focus among the
-// buttons of one group box, cyclically, whatever modifier is held, and never
-// checks a radio button.
-bool TIBU_Calculator::FilterButtonKey(QWidget* button, QKeyEvent* key)
-{
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (auto* push = qobject_cast<QPushButton*>(button)) {
-            push->click();
-            return true;
-        }
-        return false;
-    }
-    int step = 0;
-    switch (key->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        step = 1;
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        step = -1;
-        break;
-    default:
-        return false;
-    }
-    const QList<QAbstractButton*> siblings =
-        button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    const auto count = siblings.size();
-    auto index = siblings.indexOf(static_cast<QAbstractButton*>(button));
-    for (qsizetype n = 1; n < count; ++n) {
-        index = (index + step + count) % count;
-        if (siblings[index]->isEnabled()) {
-            siblings[index]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            break;
-        }
-    }
     return true;
 }
 

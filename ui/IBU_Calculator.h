@@ -76,8 +76,6 @@ private:
     bool FilterInputKey(QLineEdit* edit, QKeyEvent* key);
     bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
     QChar KeyPress(QLineEdit* edit, QChar key);
-    bool FilterRadioTab(QWidget* radio, bool forward);
-    bool FilterButtonKey(QWidget* button, QKeyEvent* key);
     void SetCaption(QLabel* label, const QString& caption);
     void FitOuterSize();
 
