@@ -94,6 +94,18 @@ bool IsNumericKey(QChar Key)
 }
 
 namespace {
+// The kind of control whose key the window's filter sees.
+TKeyTarget KeyTarget(const QObject* watched)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly())
+        return TKeyTarget::NumberField;
+    if (qobject_cast<const QRadioButton*>(watched))
+        return TKeyTarget::RadioButton;
+    if (qobject_cast<const QPushButton*>(watched))
+        return TKeyTarget::PushButton;
+    return TKeyTarget::Other;
+}
+
 // A plain top-level widget reads to assistive technology as a client area;
 // the calculator's window is an application frame.
 QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
@@ -294,17 +306,30 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     auto* button = qobject_cast<QAbstractButton*>(watched);
 
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (edit && !edit->isReadOnly())
-            return FilterInputKey(edit, static_cast<QKeyEvent*>(event));
-        if (qobject_cast<QRadioButton*>(watched)) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-                return FilterRadioTab(button, key == Qt::Key_Tab);
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(watched)});
+        switch (route.Action) {
+        case TKeyAction::Character:
+            return FilterInputKey(edit, key, route.Key);
+        case TKeyAction::PassThrough:
+            break;
+        case TKeyAction::Drop:
+            return true;
+        case TKeyAction::LeaveGroupForward:
+        case TKeyAction::LeaveGroupBackward:
+            LeaveRadioGroup(button, route.Action == TKeyAction::LeaveGroupForward);
+            return true;
+        case TKeyAction::Press:
+            static_cast<QPushButton*>(button)->click();
+            return true;
+        case TKeyAction::FocusNext:
+        case TKeyAction::FocusPrevious:
+            FocusSibling(button, route.Action == TKeyAction::FocusNext ? 1 : -1);
+            return true;
         }
-        if (button)
-            return FilterButtonKey(button, static_cast<QKeyEvent*>(event));
         break;
+    }
     case QEvent::InputMethod:
         if (edit && !edit->isReadOnly())
             return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
@@ -328,19 +353,11 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Passes the character a key delivers to the field's KeyPress handler before
-// the field sees it, and drops the key when the handler has zeroed it.
-bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, QKeyEvent* key)
+// Passes the character a key types to the field's KeyPress handler before
+// the field sees the key, and drops the key when the handler has zeroed it.
+bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed)
 {
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return false;
-    const TTypedKey typed = TypedKey(key);
-    if (typed.Route == TKeyRoute::PassThrough)
-        return false;
-    if (typed.Route == TKeyRoute::Drop)
-        return true;
-
-    const QChar character = KeyPress(edit, typed.Key);
+    const QChar character = KeyPress(edit, typed);
     if (character.isNull())
         return true;
     if (character == QChar(Backspace) || key->text() == QString(character))

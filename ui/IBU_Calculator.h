@@ -73,7 +73,7 @@ private:
     void EnableCalculateAndReset();
 
     void RunHandler(void (TIBU_Calculator::*handler)());
-    bool FilterInputKey(QLineEdit* edit, QKeyEvent* key);
+    bool FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed);
     bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
     QChar KeyPress(QLineEdit* edit, QChar key);
     void SetCaption(QLabel* label, const QString& caption);

@@ -1,7 +1,5 @@
 #include "Navigation.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
 
 void KeepTabStopOnChecked(QWidget* box)
 {
@@ -25,7 +23,7 @@ void TRadioButton::focusInEvent(QFocusEvent* event)
     KeepTabStopOnChecked(parentWidget());
 }
 
-bool FilterRadioTab(QWidget* radio, bool forward)
+void LeaveRadioGroup(QWidget* radio, bool forward)
 {
     QWidget* const box = radio->parentWidget();
     QWidget* const window = radio->window();
@@ -33,41 +31,18 @@ bool FilterRadioTab(QWidget* radio, bool forward)
     for (int guard = 0; guard < 100; ++guard) {
         next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
         if (next == radio)
-            return true;
+            return;
         if (box->isAncestorOf(next) || next->window() != window || next == window)
             continue;
         if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(window)) {
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
+            return;
         }
     }
-    return true;
 }
 
-bool FilterButtonKey(QWidget* button, QKeyEvent* key)
+void FocusSibling(QWidget* button, int step)
 {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (auto* push = qobject_cast<QPushButton*>(button)) {
-            push->click();
-            return true;
-        }
-        return false;
-    }
-    int step = 0;
-    switch (key->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        step = 1;
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        step = -1;
-        break;
-    default:
-        return false;
-    }
     const QList<QAbstractButton*> siblings =
         button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
     const auto count = siblings.size();
@@ -79,5 +54,4 @@ bool FilterButtonKey(QWidget* button, QKeyEvent* key)
             break;
         }
     }
-    return true;
 }

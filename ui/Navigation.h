@@ -3,8 +3,6 @@
 
 #include <QRadioButton>
 
-class QKeyEvent;
-
 // Of the radio buttons in one group box only the checked one is a tab stop.
 // Qt hands the tab stop to whichever one takes the focus, so this is set
 // again after every focus change and every change of the choice.
@@ -22,11 +20,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// Tab and Shift+Tab from a radio button leave its group box for the next or
+// Moves the focus from a radio button out of its group box, to the next or
 // previous tab stop outside it, whichever button of the group has the focus.
-bool FilterRadioTab(QWidget* radio, bool forward);
+void LeaveRadioGroup(QWidget* radio, bool forward);
 
-// Enter presses a focused push button; the arrow keys move the focus among the
-// buttons of one group box, cyclically, whatever modifier is held, and never
-// checks a radio button.
-bool FilterButtonKey(QWidget* button, QKeyEvent* key);
+// Moves the focus from a button to the next (step 1) or previous (step -1)
+// enabled button of its group box, cyclically; never checks a radio button.
+void FocusSibling(QWidget* button, int step);
