@@ -22,34 +22,14 @@
 #include <optional>
 #include <string>
 
-TIBU_Calculator* IBU_Calculator = nullptr;
-
-namespace {
-THandlerErrorSink HandlerErrorSink = nullptr;
-}  // namespace
-
-void SetHandlerErrorSink(THandlerErrorSink sink)
-{
-    HandlerErrorSink = sink;
-}
-
-// Runs a button's handler; an error ends the handler where it arose, and what
-// the handler had changed by then stays changed.
-void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
-{
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        if (!HandlerErrorSink)
-            throw;
-        HandlerErrorSink(error);
-    }
-}
-
 calc::Real48 TotalIBU;
 bool MetricUnits = false;
 
+TIBU_Calculator* IBU_Calculator = nullptr;
+
 namespace {
+
+THandlerErrorSink HandlerErrorSink = nullptr;
 
 // Outer (frame) size of the window as first shown, at 96 DPI; it scales
 // with the text like the controls, so that they stay inside it.
@@ -85,15 +65,6 @@ void DisableButton(QPushButton* button)
     button->setEnabled(false);
 }
 
-}  // namespace
-
-bool IsNumericKey(QChar Key)
-{
-    const char16_t code = Key.unicode();
-    return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
-}
-
-namespace {
 // The kind of control whose key the window's filter sees.
 TKeyTarget KeyTarget(const QObject* watched)
 {
@@ -114,6 +85,7 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
+
 }  // namespace
 
 TIBU_Calculator::TIBU_Calculator(QWidget* parent)
@@ -396,6 +368,33 @@ bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
     }
     text->accept();
     return true;
+}
+
+void SetHandlerErrorSink(THandlerErrorSink sink)
+{
+    HandlerErrorSink = sink;
+}
+
+// Runs a button's handler; an error ends the handler where it arose, and what
+// the handler had changed by then stays changed.
+void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        if (!HandlerErrorSink)
+            throw;
+        HandlerErrorSink(error);
+    }
+}
+
+// The handlers' helpers, then the handlers: the window's OnCreate, the five
+// fields' OnKeyPress, the five buttons' OnClick and the two radio buttons'.
+
+bool IsNumericKey(QChar Key)
+{
+    const char16_t code = Key.unicode();
+    return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
 }
 
 bool TIBU_Calculator::AllFieldsFilled() const
