@@ -279,6 +279,7 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // KeyRoute decides what the key means to the control; it is carried out here.
         auto* key = static_cast<QKeyEvent*>(event);
         const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(watched)});
         switch (route.Action) {
