@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a key press means to the focused control, decided without a window.
 #include "KeyRoute.h"
 

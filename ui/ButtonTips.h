@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The push buttons' tooltips: when a tip shows, where, and what hides it.
 #pragma once
 

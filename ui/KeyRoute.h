@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a key press means to the control of the main window that has the
 // focus. A pure function of the few facts of the press that matter, so that
 // it holds without a window.
