@@ -1,8 +1,12 @@
 #include "IBU_Calculator.h"
 
 #include "About.h"
+#include "ButtonTips.h"
 #include "Fonts.h"
 #include "HopAddition.h"
+#include "KeyRoute.h"
+#include "Navigation.h"
+#include "WindowStyle.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -11,49 +15,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
-#include <QPointer>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOption>
-#include <QToolTip>
 
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <string>
-
-TIBU_Calculator* IBU_Calculator = nullptr;
-
-namespace {
-THandlerErrorSink HandlerErrorSink = nullptr;
-}  // namespace
-
-void SetHandlerErrorSink(THandlerErrorSink sink)
-{
-    HandlerErrorSink = sink;
-}
-
-// Runs a button's handler; an error ends the handler where it arose, and what
-// the handler had changed by then stays changed.
-void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
-{
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        if (!HandlerErrorSink)
-            throw;
-        HandlerErrorSink(error);
-    }
-}
 
 calc::Real48 TotalIBU;
 bool MetricUnits = false;
 
+TIBU_Calculator* IBU_Calculator = nullptr;
+
 namespace {
+
+THandlerErrorSink HandlerErrorSink = nullptr;
 
 // Outer (frame) size of the window as first shown, at 96 DPI; it scales
 // with the text like the controls, so that they stay inside it.
@@ -64,219 +40,6 @@ constexpr QPoint OuterPosition(100, 44);
 // Labels keep the height of one line of the window font (16 px at 96 DPI);
 // only their width follows the caption.
 constexpr int LabelHeight = 16;
-
-// How long the mouse must rest on a button before its tooltip shows.
-constexpr int ToolTipDelay = 800;  // ms
-
-constexpr char16_t Backspace = 8;
-constexpr char16_t LineFeed = 10;
-constexpr char16_t CarriageReturn = 13;
-constexpr char16_t Escape = 27;
-constexpr char16_t Delete = 127;
-
-// The application's own style with two changes for this window: the
-// buttons' tooltip delay, and group boxes whose caption sits on the top
-// line of the frame, so that the controls placed just below the caption
-// lie inside the frame.
-class TWindowStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return ToolTipDelay;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                         SubControl sub, const QWidget* widget) const override
-    {
-        if (control != CC_GroupBox)
-            return QProxyStyle::subControlRect(control, option, sub, widget);
-        const int lineHeight = option->fontMetrics.height();
-        switch (sub) {
-        case SC_GroupBoxLabel: {
-            const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-            const int width = box ? option->fontMetrics.horizontalAdvance(box->text) : 0;
-            return {CaptionIndent, 0, width, lineHeight};
-        }
-        case SC_GroupBoxFrame:
-        case SC_GroupBoxContents:
-            return option->rect.adjusted(0, lineHeight / 2, 0, 0);
-        default:
-            return QProxyStyle::subControlRect(control, option, sub, widget);
-        }
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override
-    {
-        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-        if (control != CC_GroupBox || !box) {
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-            return;
-        }
-        // An etched frame, broken where the caption crosses its top line.
-        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
-        const QRect caption = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
-        painter->save();
-        if (!box->text.isEmpty())
-            painter->setClipRegion(QRegion(box->rect) - caption.adjusted(-2, 0, 2, 0));
-        painter->setPen(box->palette.color(QPalette::Dark));
-        painter->drawRect(frame.adjusted(0, 0, -2, -2));
-        painter->setPen(box->palette.color(QPalette::Light));
-        painter->drawRect(frame.adjusted(1, 1, -1, -1));
-        painter->restore();
-        if (!box->text.isEmpty()) {
-            QStyleOptionGroupBox label = *box;
-            label.subControls = SC_GroupBoxLabel;
-            QProxyStyle::drawComplexControl(control, &label, painter, widget);
-        }
-    }
-
-private:
-    static constexpr int CaptionIndent = 8;
-};
-
-// What a key press means to a number field: a typed character for the
-// KeyPress handler (Ctrl+letter as the control characters 1 to 26); a key
-// that delivers no character (navigation, Insert, Delete, function keys) and
-// goes to the field as it is; or a key that must reach neither.
-enum class TKeyRoute { Character, PassThrough, Drop };
-
-struct TTypedKey {
-    TKeyRoute Route;
-    QChar Key;
-};
-
-TTypedKey TypedKey(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool ctrl = mods.testFlag(Qt::ControlModifier);
-    const bool alt = mods.testFlag(Qt::AltModifier);
-    const int key = event->key();
-
-    // With Alt alone a key is a menu key, never a character for the field.
-    if (alt && !ctrl)
-        return {TKeyRoute::Drop, {}};
-
-    switch (key) {
-    case Qt::Key_Backspace:
-        return {TKeyRoute::Character, QChar(ctrl ? Delete : Backspace)};
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return {TKeyRoute::Character, QChar(ctrl ? LineFeed : CarriageReturn)};
-    case Qt::Key_Escape:
-        return {TKeyRoute::Character, QChar(Escape)};
-    default:
-        break;
-    }
-
-    if (ctrl && !alt) {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z)
-            return {TKeyRoute::Character, QChar(char16_t(key - Qt::Key_A + 1))};
-        switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Insert:  // Ctrl+Insert copies
-        case Qt::Key_Control:
-        case Qt::Key_Shift:
-            return {TKeyRoute::PassThrough, {}};
-        default:
-            // Ctrl+Delete and the like: editing commands a number field lacks.
-            return {TKeyRoute::Drop, {}};
-        }
-    }
-
-    if (key == Qt::Key_Delete)
-        return {TKeyRoute::PassThrough, {}};
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != Delete)
-        return {TKeyRoute::Character, text.at(0)};
-    return {TKeyRoute::PassThrough, {}};
-}
-
-// How long the mouse has rested, since it last moved anywhere in the program.
-QElapsedTimer MouseRest;
-// A button whose tip waits for the rest to reach the full delay.
-QPointer<QAbstractButton> PendingTipButton;
-QPoint PendingTipPointer;
-
-// Hides a shown tooltip at any key or mouse button press anywhere in the
-// program, as a waiting one; Qt's own tips ignore keys. Also times the
-// mouse's rest.
-class TToolTipCloser : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            MouseRest.start();
-            break;
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            PendingTipButton = nullptr;
-            if (QToolTip::isVisible())
-                QToolTip::hideText();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Of the radio buttons in one group box only the checked one is a tab stop.
-// Qt hands the tab stop to whichever one takes the focus, so this is set
-// again after every focus change and every change of the choice.
-void KeepTabStopOnChecked(QWidget* box)
-{
-    for (QRadioButton* radio : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-// A radio button that, like its box on screen, answers a click anywhere in
-// its box, not only on the indicator and the caption.
-class TRadioButton : public QRadioButton {
-public:
-    TRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
-    {
-        connect(this, &QRadioButton::toggled, this, [this] { KeepTabStopOnChecked(parentWidget()); });
-    }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QRadioButton::focusInEvent(event);
-        KeepTabStopOnChecked(parentWidget());
-    }
-};
-
-// The tip of the button under the pointer: just below the button's bottom
-// edge, its left side at the pointer's x.
-void ShowButtonTip(QAbstractButton* button, QPoint pointer)
-{
-    const QPoint place(pointer.x(), button->mapToGlobal(QPoint(0, button->height())).y());
-    QToolTip::showText(place, button->toolTip(), button, button->rect(),
-                       std::numeric_limits<int>::max());
-    // Qt puts the tip below the pointer, by the cursor's height; move it to
-    // the button's edge.
-    for (QWidget* tip : QApplication::topLevelWidgets()) {
-        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible())
-            tip->move(place);
-    }
-}
 
 std::string FieldText(const QLineEdit* edit)
 {
@@ -302,15 +65,18 @@ void DisableButton(QPushButton* button)
     button->setEnabled(false);
 }
 
-}  // namespace
-
-bool IsNumericKey(QChar Key)
+// The kind of control whose key the window's filter sees.
+TKeyTarget KeyTarget(const QObject* watched)
 {
-    const char16_t code = Key.unicode();
-    return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly())
+        return TKeyTarget::NumberField;
+    if (qobject_cast<const QRadioButton*>(watched))
+        return TKeyTarget::RadioButton;
+    if (qobject_cast<const QPushButton*>(watched))
+        return TKeyTarget::PushButton;
+    return TKeyTarget::Other;
 }
 
-namespace {
 // A plain top-level widget reads to assistive technology as a client area;
 // the calculator's window is an application frame.
 QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
@@ -319,6 +85,7 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
+
 }  // namespace
 
 TIBU_Calculator::TIBU_Calculator(QWidget* parent)
@@ -329,8 +96,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(new TToolTipCloser(this));
+    InstallButtonTipCloser(this);
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -512,17 +278,31 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     auto* button = qobject_cast<QAbstractButton*>(watched);
 
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (edit && !edit->isReadOnly())
-            return FilterInputKey(edit, static_cast<QKeyEvent*>(event));
-        if (qobject_cast<QRadioButton*>(watched)) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-                return FilterRadioTab(button, key == Qt::Key_Tab);
+    case QEvent::KeyPress: {
+        // KeyRoute decides what the key means to the control; it is carried out here.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(watched)});
+        switch (route.Action) {
+        case TKeyAction::Character:
+            return FilterInputKey(edit, key, route.Key);
+        case TKeyAction::PassThrough:
+            break;
+        case TKeyAction::Drop:
+            return true;
+        case TKeyAction::LeaveGroupForward:
+        case TKeyAction::LeaveGroupBackward:
+            LeaveRadioGroup(button, route.Action == TKeyAction::LeaveGroupForward);
+            return true;
+        case TKeyAction::Press:
+            static_cast<QPushButton*>(button)->click();
+            return true;
+        case TKeyAction::FocusNext:
+        case TKeyAction::FocusPrevious:
+            FocusSibling(button, route.Action == TKeyAction::FocusNext ? 1 : -1);
+            return true;
         }
-        if (button)
-            return FilterButtonKey(button, static_cast<QKeyEvent*>(event));
         break;
+    }
     case QEvent::InputMethod:
         if (edit && !edit->isReadOnly())
             return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
@@ -537,31 +317,8 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::ToolTip:
-        if (button && !button->isEnabled())
+        if (button && FilterButtonTip(button, static_cast<QHelpEvent*>(event)))
             return true;
-        if (button && !button->toolTip().isEmpty()) {
-            // The tip stays while the mouse rests on the button: it goes when
-            // the mouse leaves or a key or mouse button is pressed, not after
-            // a time of its own.
-            // Qt's own wake-up timer may fire up to 5 % early; the tip
-            // waits for the rest to reach the full delay.
-            const QPoint pointer = static_cast<QHelpEvent*>(event)->globalPos();
-            const qint64 rested = MouseRest.isValid() ? MouseRest.elapsed() : ToolTipDelay;
-            if (rested >= ToolTipDelay) {
-                ShowButtonTip(button, pointer);
-                return true;
-            }
-            PendingTipButton = button;
-            PendingTipPointer = pointer;
-            QTimer::singleShot(int(ToolTipDelay - rested), Qt::PreciseTimer, button, [] {
-                QAbstractButton* pending = PendingTipButton;
-                PendingTipButton = nullptr;
-                if (pending && pending->isEnabled() && pending->underMouse()
-                    && MouseRest.elapsed() >= ToolTipDelay)
-                    ShowButtonTip(pending, PendingTipPointer);
-            });
-            return true;
-        }
         break;
     default:
         break;
@@ -569,19 +326,11 @@ bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Passes the character a key delivers to the field's KeyPress handler before
-// the field sees it, and drops the key when the handler has zeroed it.
-bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, QKeyEvent* key)
+// Passes the character a key types to the field's KeyPress handler before
+// the field sees the key, and drops the key when the handler has zeroed it.
+bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed)
 {
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return false;
-    const TTypedKey typed = TypedKey(key);
-    if (typed.Route == TKeyRoute::PassThrough)
-        return false;
-    if (typed.Route == TKeyRoute::Drop)
-        return true;
-
-    const QChar character = KeyPress(edit, typed.Key);
+    const QChar character = KeyPress(edit, typed);
     if (character.isNull())
         return true;
     if (character == QChar(Backspace) || key->text() == QString(character))
@@ -622,65 +371,31 @@ bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
     return true;
 }
 
-// Tab and Shift+Tab from a radio button leave its group box for the next or
-// previous tab stop outside it, whichever button of the group has the focus.
-bool TIBU_Calculator::FilterRadioTab(QWidget* radio, bool forward)
+void SetHandlerErrorSink(THandlerErrorSink sink)
 {
-    QWidget* const box = radio->parentWidget();
-    QWidget* next = radio;
-    for (int guard = 0; guard < 100; ++guard) {
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        if (next == radio)
-            return true;
-        if (box->isAncestorOf(next) || next->window() != this || next == this)
-            continue;
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return true;
+    HandlerErrorSink = sink;
 }
 
-// Enter presses a focused push button; the arrow keys move the focus among the
-// buttons of one group box, cyclically, whatever modifier is held, and never
-// checks a radio button.
-bool TIBU_Calculator::FilterButtonKey(QWidget* button, QKeyEvent* key)
+// Runs a button's handler; an error ends the handler where it arose, and what
+// the handler had changed by then stays changed.
+void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
 {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (auto* push = qobject_cast<QPushButton*>(button)) {
-            push->click();
-            return true;
-        }
-        return false;
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        if (!HandlerErrorSink)
+            throw;
+        HandlerErrorSink(error);
     }
-    int step = 0;
-    switch (key->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        step = 1;
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        step = -1;
-        break;
-    default:
-        return false;
-    }
-    const QList<QAbstractButton*> siblings =
-        button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    const auto count = siblings.size();
-    auto index = siblings.indexOf(static_cast<QAbstractButton*>(button));
-    for (qsizetype n = 1; n < count; ++n) {
-        index = (index + step + count) % count;
-        if (siblings[index]->isEnabled()) {
-            siblings[index]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            break;
-        }
-    }
-    return true;
+}
+
+// The handlers' helpers, then the handlers: the window's OnCreate, the five
+// fields' OnKeyPress, the five buttons' OnClick and the two radio buttons'.
+
+bool IsNumericKey(QChar Key)
+{
+    const char16_t code = Key.unicode();
+    return (code >= u'0' && code <= u'9') || code == u'.' || code == Backspace;
 }
 
 bool TIBU_Calculator::AllFieldsFilled() const

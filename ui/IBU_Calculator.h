@@ -68,18 +68,19 @@ private slots:
     void MetricButtonClick();
 
 private:
+    void SetCaption(QLabel* label, const QString& caption);
+    void FitOuterSize();
+
+    // The five fields' KeyPress handlers see every character typed into them.
+    bool FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed);
+    QChar KeyPress(QLineEdit* edit, QChar key);
+    bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
+
+    void RunHandler(void (TIBU_Calculator::*handler)());
+
     // True when all five input fields hold some text, examined in screen order.
     bool AllFieldsFilled() const;
     void EnableCalculateAndReset();
-
-    void RunHandler(void (TIBU_Calculator::*handler)());
-    bool FilterInputKey(QLineEdit* edit, QKeyEvent* key);
-    bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
-    QChar KeyPress(QLineEdit* edit, QChar key);
-    bool FilterRadioTab(QWidget* radio, bool forward);
-    bool FilterButtonKey(QWidget* button, QKeyEvent* key);
-    void SetCaption(QLabel* label, const QString& caption);
-    void FitOuterSize();
 
     // The desktop's text scale, fixed when the window is built.
     const TTextScale Scale;
