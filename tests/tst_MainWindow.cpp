@@ -205,7 +205,11 @@ void TestMainWindow::Run(const QString& script)
             Press(Qt::Key_Insert, Qt::ShiftModifier);
             break;
         case u'+':
-            Press(rest == u"BS" ? Qt::Key_Backspace : rest == u"Tab" ? Qt::Key_Tab : Qt::Key_Left);
+            Press(rest == u"BS"      ? Qt::Key_Backspace
+                  : rest == u"Tab"   ? Qt::Key_Tab
+                  : rest == u"Enter" ? Qt::Key_Return
+                  : rest == u"Esc"   ? Qt::Key_Escape
+                                     : Qt::Key_Left);
             break;
         default:
             QFAIL(qPrintable(step));
@@ -410,6 +414,9 @@ void TestMainWindow::keystrokeLag_data()
     QTest::newRow("a discarded letter in quantity") << "Q=x" << "EEE" << "1|5|60|1|12.50";
     QTest::newRow("backspace in the one-character gravity") << "G+BS" << "EEE" << "1|5|60||12.50";
     QTest::newRow("sixth character in the full volume") << "V=7" << "EEE" << "1|5|60|1|12.50";
+    // Enter and Escape are characters for the handler, which discards them.
+    QTest::newRow("Enter in gravity reaches the handler") << "G+Enter" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Escape in quantity reaches the handler") << "Q+Esc" << "EEE" << "1|5|60|1|12.50";
     QTest::newRow("Tab reaches no handler") << "G+Tab" << "DEE" << "1|5|60|1|12.50";
     QTest::newRow("arrow key reaches no handler") << "G+Left" << "DEE" << "1|5|60|1|12.50";
     QTest::newRow("pasted text reaches no handler") << "A^7" << "DEE" << "1|7|60|1|12.50";
