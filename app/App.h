@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The application object: its title, its icon and the event loop's last line
 // of defence against errors that escape an event handler.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // How much the exact Real48 arithmetic costs over the bare formula.
 //
 // BM_CalculatePress is the arithmetic of one press of Calculate: five fields

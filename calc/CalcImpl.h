@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The arithmetic of calc/, written once for any working type X with
 // double-extended semantics: long double on the x87, or SoftExtended. Every
 // look at the representation goes through ExtendedBits. The calc sources

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The working type: IEEE 754 double-extended, as the x87 computes it with
 // 64-bit precision control and rounding to nearest even.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The bitterness of one hop addition and the running total of a brew.
 #pragma once
 

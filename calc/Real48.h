@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The 48-bit stored real, its conversions to and from the 80-bit working type,
 // the parse of an input field and the rendering of a result.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The whole arithmetic of calc/ on the software type, on every host: the same
 // functions as Real48.h, HopAddition.h and Transcendental.h, for comparing the
 // software type with the x87 where the program runs on the x87.

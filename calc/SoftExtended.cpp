@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Double-extended arithmetic in integers, in the manner of SoftFloat: unpack,
 // special cases, the exact result (or the exact result with a sticky bit) in a
 // 128-bit integer, one rounding, pack.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The exponential and the natural logarithm of the working type, correctly
 // rounded to nearest at 64 bits over the whole extended range, denormals
 // included: the same bits on every processor and in both implementations.

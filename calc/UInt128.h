@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // A 128-bit unsigned integer for the software double-extended type: the
 // compiler's unsigned __int128 where it has one, otherwise two 64-bit limbs
 // with the few operations the type needs. IBU_PORTABLE_UINT128=1 forces the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 # The part the Debian cross toolchain files share. The including file sets
 # IBU_CROSS_TRIPLET (aarch64-linux-gnu), IBU_CROSS_PROCESSOR (aarch64),
 # IBU_CROSS_DEBIAN_ARCH (arm64) and IBU_CROSS_QEMU (qemu-aarch64).

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 # What `cmake --install` puts on a desktop beside the binary (which app/
 # installs to ${CMAKE_INSTALL_BINDIR}), and the Debian package made from it.
 #

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 # Cross build for aarch64-linux-gnu (Debian arm64, little-endian 64-bit ARM), tests run under qemu-aarch64.
 #   .ci/cross-sysroot arm64 build-cross/sysroot-arm64
 #   cmake -S . -B build-cross/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-gnu.cmake

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 # Cross build for s390x-linux-gnu (Debian s390x, big-endian IBM Z), tests run under qemu-s390x.
 #   .ci/cross-sysroot s390x build-cross/sysroot-s390x
 #   cmake -S . -B build-cross/s390x -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-s390x-linux-gnu.cmake

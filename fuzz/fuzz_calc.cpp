@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the arithmetic.
 //
 // Any byte string is a field text: ParseField, ToReal48, and FormatIBU of both

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Extended values for the tests, written the same way whichever type stands
 // behind calc::Extended: exact patterns, and decimals and products rounded to
 // the extended format by MPFR (64 bits, the extended exponent range, gradual

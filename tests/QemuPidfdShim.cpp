@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Preloaded into tst_AppExit when it runs under qemu-user. qemu 7.2's clone()
 // rejects CLONE_PIDFD with EINVAL, but it passes waitid() straight to the
 // host kernel, and Qt decides from waitid(P_PIDFD, ...) whether the kernel

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Helpers shared by the arithmetic tests: Real48 from and to readable bytes.
 #pragma once
 

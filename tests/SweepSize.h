@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // How many cases a randomized sweep runs. The full count by default; with
 // IBU_QUICK_SWEEPS set (the sanitizer and emulator runs, which are tens of
 // times slower) a hundredth of it, and never fewer than 1000.

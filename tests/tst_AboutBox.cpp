@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The About box as a user meets it: what it shows, the keys that close it and
 // those that do not, where it reappears, and how it sits over the main window.
 #include "About.h"

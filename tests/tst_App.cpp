@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The application shell in process: the title rule, the windows it creates
 // and shows, and the error box for an error that escapes a handler.
 #include "About.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // A Qt generic plugin that tst_AppExit loads into the real hopsumw (through
 // QT_QPA_GENERIC_PLUGINS) to act as the user: once the main window is up it
 // does what HOPSUMW_DRIVE names and prints what it did on standard output.

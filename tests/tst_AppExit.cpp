@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The real executable, run as a separate process on the offscreen platform:
 // how it ends, and the title it takes from its own file name. A test plugin
 // (tst_AppDriverPlugin) plays the user inside it.

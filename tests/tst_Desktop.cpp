@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The application on a real X server (tests/x11-session runs it under Xvfb):
 // what the desktop reads from its windows' properties, keys from a dead-key
 // layout and the compose key sent through the X server by xdotool, and the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The working type: the software double-extended type against the x87, bit
 // for bit; every constant against its derivation; exp and ln against a
 // reference evaluated at 256 bits and rounded to the extended format here.

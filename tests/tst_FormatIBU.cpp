@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Rendering a result as fixed text with one decimal.
 #include "Real48.h"
 #include "Real48Bytes.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"

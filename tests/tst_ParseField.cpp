@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Reading an input field's text as a number.
 #include "Real48.h"
 #include "Real48Bytes.h"

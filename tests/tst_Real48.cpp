@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The 48-bit stored real: layout, rounding on bit 23, range limits.
 #include "Real48.h"
 #include "Real48Bytes.h"

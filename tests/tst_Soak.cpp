@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // A long, fixed-seed random session on one calculator window, driven only by
 // key and mouse events through the application's own event path. After every
 // event the window must agree with a model kept beside it:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The whole arithmetic on the software type against the x87, on random
 // inputs: stored reals, field texts, results and additions, bit for bit and
 // error for error.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // Both windows at the desktop's text scale. ctest runs this at several
 // logical DPIs (QT_FONT_DPI on the offscreen platform, with Qt's own
 // device-pixel-ratio scaling off) and once with Qt scaling by a device pixel

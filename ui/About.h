@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The About box: the calculator's name, version, a notice and credits.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "Fonts.h"
 
 // Liberation Sans (fonts-liberation2) has Arial's metrics, narrow enough that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window: five inputs, the unit choice, the two results and five buttons.
 #pragma once
 

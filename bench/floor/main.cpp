@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
 // A plain QWidget of the calculator's outer size with five line edits and
 // five push buttons, in the default font and style, at the same place. What
 // the real program costs beyond this is what bench/startup looks for.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
 """Draws the calculator's emblem, a hop cone on its stem with one leaf, in the
 16-colour VGA palette on a 32 x 32 grid, and writes it three ways:
 
