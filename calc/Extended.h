@@ -50,6 +50,24 @@ inline constexpr std::uint64_t LeadingBit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 // What an invalid operation gives: the x87's default NaN.
 inline constexpr ExtendedBits DefaultNaN{0xFFFF, 0xC000000000000000};
+
+// What a pattern is as an operand. Where the exponent calls for the leading
+// bit and it is missing (a pseudo-infinity, a pseudo-NaN, an unnormal), the
+// x87 refuses the operand; a denormal or pseudo-denormal is finite.
+enum class Kind { Zero, Finite, Infinity, NaN, Invalid };
+
+constexpr Kind KindOf(ExtendedBits b)
+{
+    const int exponent = b.SignExponent & ExponentMask;
+    if (exponent == MaxExponent) {
+        if ((b.Significand & LeadingBit) == 0)
+            return Kind::Invalid;
+        return (b.Significand & ~LeadingBit) == 0 ? Kind::Infinity : Kind::NaN;
+    }
+    if (exponent == 0)
+        return b.Significand == 0 ? Kind::Zero : Kind::Finite;
+    return (b.Significand & LeadingBit) != 0 ? Kind::Finite : Kind::Invalid;
+}
 }  // namespace extended
 
 // The software double-extended type. Every operation rounds once, to nearest

@@ -20,6 +20,8 @@ using u128 = detail::UInt128;
 using extended::Bias;
 using extended::DefaultNaN;
 using extended::ExponentMask;
+using extended::Kind;
+using extended::KindOf;
 using extended::LeadingBit;
 using extended::MaxExponent;
 using extended::QuietBit;
@@ -32,24 +34,6 @@ struct Unpacked {
     std::int32_t Exponent;
     std::uint64_t Significand;
 };
-
-enum class Kind { Zero, Finite, Infinity, NaN, Invalid };
-
-Kind KindOf(ExtendedBits b)
-{
-    const int exponent = b.SignExponent & ExponentMask;
-    if (exponent == MaxExponent) {
-        // Without the leading bit: a pseudo-infinity or pseudo-NaN, which the
-        // x87 refuses as an operand.
-        if ((b.Significand & LeadingBit) == 0)
-            return Kind::Invalid;
-        return (b.Significand & ~LeadingBit) == 0 ? Kind::Infinity : Kind::NaN;
-    }
-    if (exponent == 0)
-        return b.Significand == 0 ? Kind::Zero : Kind::Finite;  // denormal or pseudo-denormal
-    // An unnormal: a non-zero exponent without the leading bit.
-    return (b.Significand & LeadingBit) != 0 ? Kind::Finite : Kind::Invalid;
-}
 
 Unpacked Unpack(ExtendedBits b)
 {

@@ -18,6 +18,8 @@ namespace {
 using extended::Bias;
 using extended::DefaultNaN;
 using extended::ExponentMask;
+using extended::Kind;
+using extended::KindOf;
 using extended::LeadingBit;
 using extended::MaxExponent;
 using extended::QuietBit;
@@ -99,26 +101,6 @@ ExtendedBits QuietNaN(ExtendedBits x)
 {
     x.Significand |= QuietBit;
     return x;
-}
-
-enum class Operand { Finite, Zero, PlusInfinity, MinusInfinity, NaN, Invalid };
-
-Operand Classify(ExtendedBits x)
-{
-    const int field = x.SignExponent & ExponentMask;
-    const bool negative = (x.SignExponent & SignMask) != 0;
-    if (field == MaxExponent) {
-        if ((x.Significand & LeadingBit) == 0)
-            return Operand::Invalid;
-        if ((x.Significand & ~LeadingBit) != 0)
-            return Operand::NaN;
-        return negative ? Operand::MinusInfinity : Operand::PlusInfinity;
-    }
-    if (x.Significand == 0)
-        return Operand::Zero;
-    if (field != 0 && (x.Significand & LeadingBit) == 0)
-        return Operand::Invalid;  // an unnormal
-    return Operand::Finite;
 }
 
 // f(x) correctly rounded to 64 bits in the extended range.
@@ -295,13 +277,13 @@ bool FastExp(ExtendedBits, ExtendedBits&)
 
 ExtendedBits ExpBits(ExtendedBits x)
 {
-    switch (Classify(x)) {
-    case Operand::NaN: return QuietNaN(x);
-    case Operand::Invalid: return DefaultNaN;
-    case Operand::PlusInfinity: return x;
-    case Operand::MinusInfinity: return {0, 0};
-    case Operand::Zero: return {static_cast<std::uint16_t>(Bias), LeadingBit};  // e^0 = 1
-    case Operand::Finite: break;
+    const bool negative = (x.SignExponent & SignMask) != 0;
+    switch (KindOf(x)) {
+    case Kind::NaN: return QuietNaN(x);
+    case Kind::Invalid: return DefaultNaN;
+    case Kind::Infinity: return negative ? ExtendedBits{0, 0} : x;
+    case Kind::Zero: return {static_cast<std::uint16_t>(Bias), LeadingBit};  // e^0 = 1
+    case Kind::Finite: break;
     }
     ExtendedBits result;
     if (FastExp(x, result))
@@ -311,15 +293,15 @@ ExtendedBits ExpBits(ExtendedBits x)
 
 ExtendedBits LnBits(ExtendedBits x)
 {
-    switch (Classify(x)) {
-    case Operand::NaN: return QuietNaN(x);
-    case Operand::Invalid:
-    case Operand::MinusInfinity: return DefaultNaN;
-    case Operand::PlusInfinity: return x;
-    case Operand::Zero: return {static_cast<std::uint16_t>(SignMask | MaxExponent), LeadingBit};
-    case Operand::Finite: break;
+    const bool negative = (x.SignExponent & SignMask) != 0;
+    switch (KindOf(x)) {
+    case Kind::NaN: return QuietNaN(x);
+    case Kind::Invalid: return DefaultNaN;
+    case Kind::Infinity: return negative ? DefaultNaN : x;
+    case Kind::Zero: return {static_cast<std::uint16_t>(SignMask | MaxExponent), LeadingBit};
+    case Kind::Finite: break;
     }
-    if ((x.SignExponent & SignMask) != 0)
+    if (negative)
         return DefaultNaN;
     // The calculator takes ln of one stored constant on every press: the
     // last argument and its logarithm are kept.

@@ -261,6 +261,8 @@ private slots:
     void transcendentalsCorrectlyRounded_data();
     void transcendentalsCorrectlyRounded();
     void expDomain();
+    void transcendentalSpecialOperands_data();
+    void transcendentalSpecialOperands();
 };
 
 void tst_Extended::arithmeticMatchesX87_data()
@@ -531,6 +533,42 @@ void tst_Extended::expDomain()
     }
     // e^11356.5233 is finite, just below the top of the range.
     QCOMPARE(Hex(calc::ExpBits(inside)).left(4), QStringLiteral("7FFE"));
+}
+
+// Operands that are not finite numbers, or that the x87 refuses, each with
+// the pattern exp and ln give for it.
+void tst_Extended::transcendentalSpecialOperands_data()
+{
+    QTest::addColumn<ExtendedBits>("x");
+    QTest::addColumn<ExtendedBits>("exp");
+    QTest::addColumn<ExtendedBits>("ln");
+
+    const ExtendedBits defaultNaN{0xFFFF, 0xC000000000000000};
+    const ExtendedBits inf{0x7FFF, 0x8000000000000000};
+    const ExtendedBits minusInf{0xFFFF, 0x8000000000000000};
+    const ExtendedBits one{0x3FFF, 0x8000000000000000};
+    QTest::newRow("+0") << ExtendedBits{0x0000, 0} << one << minusInf;
+    QTest::newRow("-0") << ExtendedBits{0x8000, 0} << one << minusInf;
+    QTest::newRow("+inf") << inf << inf << inf;
+    QTest::newRow("-inf") << minusInf << ExtendedBits{0x0000, 0} << defaultNaN;
+    QTest::newRow("signalling NaN comes back quiet")
+        << ExtendedBits{0x7FFF, 0x8000000000000001} << ExtendedBits{0x7FFF, 0xC000000000000001}
+        << ExtendedBits{0x7FFF, 0xC000000000000001};
+    QTest::newRow("-1") << ExtendedBits{0xBFFF, 0x8000000000000000}
+                        << ExtendedBits{0x3FFD, 0xBC5AB1B16779BE35} << defaultNaN;
+    QTest::newRow("unnormal 2^1 without its leading bit")
+        << ExtendedBits{0x4000, 0x4000000000000000} << defaultNaN << defaultNaN;
+    QTest::newRow("unnormal zero") << ExtendedBits{0x4000, 0} << defaultNaN << defaultNaN;
+    QTest::newRow("pseudo-infinity") << ExtendedBits{0x7FFF, 0} << defaultNaN << defaultNaN;
+}
+
+void tst_Extended::transcendentalSpecialOperands()
+{
+    QFETCH(ExtendedBits, x);
+    QFETCH(ExtendedBits, exp);
+    QFETCH(ExtendedBits, ln);
+    QCOMPARE(Hex(calc::ExpBits(x)), Hex(exp));
+    QCOMPARE(Hex(calc::LnBits(x)), Hex(ln));
 }
 
 QTEST_APPLESS_MAIN(tst_Extended)
