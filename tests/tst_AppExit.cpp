@@ -17,6 +17,17 @@ struct RunResult {
     QProcess::ExitStatus Status;
     int Code;
     QString Output;
+
+    // The lines the program wrote, whichever line ends its platform writes.
+    QStringList Lines() const
+    {
+        QStringList lines = Output.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+        }
+        return lines;
+    }
 };
 
 RunResult Run(const QString& executable, const QByteArray& action)
@@ -86,14 +97,18 @@ void TestAppExit::titleComesFromTheRunningFileName()
     QFETCH(QString, title);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+#ifdef Q_OS_WIN
+    // Windows starts only a file named with an executable's extension.
+    if (!fileName.contains(QLatin1Char('.')))
+        fileName += QStringLiteral(".exe");
+#endif
     const QString copy = dir.filePath(fileName);
     QVERIFY(QFile::copy(QStringLiteral(HOPSUMW_EXE), copy));
     QVERIFY(QFile::setPermissions(copy, QFile::permissions(QStringLiteral(HOPSUMW_EXE))));
 
     const RunResult run = Run(copy, "title");
     QVERIFY2(run.Finished, qPrintable(run.Output));
-    QVERIFY2(run.Output.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
-             qPrintable(run.Output));
+    QVERIFY2(run.Lines().contains(QStringLiteral("title: ") + title), qPrintable(run.Output));
     QCOMPARE(run.Code, 0);
 }
 

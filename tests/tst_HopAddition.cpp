@@ -10,6 +10,9 @@
 
 #include <QTest>
 
+#include <cfenv>
+#include <cstdint>
+
 using calc::Extended;
 using calc::HopAddition;
 using calc::Real48;
@@ -43,6 +46,62 @@ QString FloatErrorOf(const HopAddition& addition, bool metric)
     return {};
 }
 
+
+// A floating-point control other than the default, as a caller's thread may
+// have it: Windows starts threads at 53-bit x87 precision, a library may leave
+// another rounding mode behind.
+struct ForeignControl {
+    const char* Name;
+    int PrecisionBits;  // of the x87's significand: 24, 53 or 64
+    int Rounding;       // FE_TONEAREST, FE_DOWNWARD, ...
+};
+
+constexpr ForeignControl ForeignControls[] = {
+    {"53-bit precision", 53, FE_TONEAREST},
+    {"24-bit precision", 24, FE_TONEAREST},
+    {"rounding down", 64, FE_DOWNWARD},
+    {"rounding up", 64, FE_UPWARD},
+    {"rounding toward zero", 64, FE_TOWARDZERO},
+    {"53-bit precision rounding up", 53, FE_UPWARD},
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+std::uint16_t X87Control()
+{
+    std::uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+void SetX87Control(std::uint16_t control)
+{
+    asm volatile("fldcw %0" : : "m"(control));
+}
+#endif
+
+// The rounding mode everywhere (x87 and SSE), and the x87's precision.
+// Returns the x87 control word set, or 0 where there is no x87.
+std::uint16_t Apply(const ForeignControl& control)
+{
+    std::fesetround(control.Rounding);
+#if defined(__x86_64__) || defined(__i386__)
+    const std::uint16_t precision = control.PrecisionBits == 24 ? 0x000 : control.PrecisionBits == 53 ? 0x200 : 0x300;
+    const std::uint16_t word = std::uint16_t((X87Control() & ~0x300) | precision);
+    SetX87Control(word);
+    return word;
+#else
+    return 0;
+#endif
+}
+
+void RestoreDefaultControl()
+{
+    std::fesetround(FE_TONEAREST);
+#if defined(__x86_64__) || defined(__i386__)
+    SetX87Control(std::uint16_t(X87Control() | 0x300));
+#endif
+}
+
 }  // namespace
 
 class tst_HopAddition : public QObject {
@@ -50,6 +109,8 @@ class tst_HopAddition : public QObject {
 private slots:
     void brew_data();
     void brew();
+    void brewWhateverTheCallersControl_data();
+    void brewWhateverTheCallersControl();
     void noResult_data();
     void noResult();
     void errors_data();
@@ -120,6 +181,61 @@ void tst_HopAddition::brew()
     QCOMPARE(result, expected);
     QCOMPARE(Shown(result), shownResult);
     QCOMPARE(Shown(total), shownTotal);
+}
+
+// The same brews with the caller's thread in another precision or rounding
+// mode: the arithmetic sets up its own, so nothing stored or shown changes,
+// and the caller's control comes back.
+void tst_HopAddition::brewWhateverTheCallersControl_data()
+{
+    brew_data();
+}
+
+void tst_HopAddition::brewWhateverTheCallersControl()
+{
+    QFETCH(QList<QStringList>, additions);
+    QFETCH(QString, lastResult);
+    QFETCH(QString, shownResult);
+    QFETCH(QString, shownTotal);
+    const Real48 expected = lastResult.contains(' ') ? Real48FromHex(qPrintable(lastResult))
+                                                     : calc::ToReal48(Nearest(qPrintable(lastResult)));
+    QList<HopAddition> inputs;
+    for (const QStringList& a : additions)
+        inputs.append(Addition(a.mid(0, 5)));
+    const Real48 gravityBase = Real48FromHex("74 8D 97 6E 12 03");
+
+    for (const ForeignControl& control : ForeignControls) {
+        const std::uint16_t set = Apply(control);
+        Real48 total{};
+        Real48 result{};
+        bool allComputed = true;
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const std::optional<Real48> r = calc::ComputeAdditionIBU(inputs[i], additions[i][5] == "Metric");
+            allComputed = allComputed && r.has_value();
+            result = r.value_or(Real48{});
+            total = calc::AccumulateTotal(total, result);
+        }
+        const QString shown = Shown(result);
+        const QString shownSum = Shown(total);
+        const Extended lnBase = calc::Ln(calc::ToExtended(gravityBase));
+        const Extended parsed = calc::ParseField("1.050");
+#if defined(__x86_64__) || defined(__i386__)
+        const std::uint16_t after = X87Control();
+#else
+        const std::uint16_t after = 0;
+#endif
+        const int roundingAfter = std::fegetround();
+        RestoreDefaultControl();
+
+        QVERIFY2(allComputed, control.Name);
+        QVERIFY2(result == expected, control.Name);
+        QCOMPARE(shown, shownResult);
+        QCOMPARE(shownSum, shownTotal);
+        QCOMPARE(testvalues::Hex(lnBase), QStringLiteral("C002 8FCB8EE4B75F27E1"));
+        QCOMPARE(testvalues::Hex(parsed), QStringLiteral("3FFF 8666666666666666"));
+        QCOMPARE(after, set);
+        QCOMPARE(roundingAfter, control.Rounding);
+    }
 }
 
 void tst_HopAddition::noResult_data()

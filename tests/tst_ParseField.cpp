@@ -9,11 +9,87 @@
 #include <QTest>
 
 #include <cfenv>
+#include <cstdint>
 #include <string>
+#ifdef _WIN32
+#include <float.h>
+#endif
 
 using calc::Extended;
 using testvalues::Nearest;
 using testvalues::Times;
+
+namespace {
+
+// Unmasking floating-point exceptions, so that they trap: glibc's
+// feenableexcept, or on Windows the C runtime's _controlfp_s, which sets the
+// SSE unit's masks, and the x87's control word beside it (the long double
+// arithmetic is the x87's).
+#ifdef _WIN32
+constexpr unsigned TrapMasks = _EM_OVERFLOW | _EM_INVALID | _EM_ZERODIVIDE;
+
+int UnmaskedIn(unsigned control)
+{
+    return ((control & _EM_OVERFLOW) ? 0 : FE_OVERFLOW)
+        | ((control & _EM_INVALID) ? 0 : FE_INVALID)
+        | ((control & _EM_ZERODIVIDE) ? 0 : FE_DIVBYZERO);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The x87 masks: invalid is bit 0, division by zero bit 2, overflow bit 3.
+int X87Unmasked()
+{
+    std::uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return ((control & 0x8) ? 0 : FE_OVERFLOW) | ((control & 0x1) ? 0 : FE_INVALID)
+        | ((control & 0x4) ? 0 : FE_DIVBYZERO);
+}
+
+void SetX87Masks(bool masked)
+{
+    std::uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control = masked ? std::uint16_t(control | 0xD) : std::uint16_t(control & ~0xD);
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+}
+#endif
+
+void EnableTraps()
+{
+    unsigned control = 0;
+    _controlfp_s(&control, 0, TrapMasks);
+#if defined(__x86_64__) || defined(__i386__)
+    SetX87Masks(false);
+#endif
+}
+
+// The traps unmasked in both units; one unit's alone counts for nothing.
+int EnabledTraps()
+{
+    unsigned control = 0;
+    _controlfp_s(&control, 0, 0);
+    int unmasked = UnmaskedIn(control);
+#if defined(__x86_64__) || defined(__i386__)
+    unmasked &= X87Unmasked();
+#endif
+    return unmasked;
+}
+
+void DisableTraps()
+{
+    unsigned control = 0;
+    _controlfp_s(&control, _MCW_EM, _MCW_EM);
+#if defined(__x86_64__) || defined(__i386__)
+    SetX87Masks(true);
+#endif
+}
+#else
+void EnableTraps() { feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO); }
+int EnabledTraps() { return fegetexcept(); }
+void DisableTraps() { fedisableexcept(FE_ALL_EXCEPT); }
+#endif
+
+}  // namespace
 
 class tst_ParseField : public QObject {
     Q_OBJECT
@@ -219,16 +295,16 @@ void tst_ParseField::exceptionsNeverTrap()
     // and leaves them unmasked. Trapping is optional on AArch64 (and qemu has
     // none): there the processor keeps every exception masked whatever is asked,
     // and only the results are checked.
-    feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-    const int unmasked = fegetexcept();
+    EnableTraps();
+    const int unmasked = EnabledTraps();
 #if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
     QCOMPARE(unmasked, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
 #endif
     const Extended overflow = calc::ParseField("9e4998");
     // Infinite digits over an infinite divisor: an invalid operation.
     const Extended invalid = calc::ParseField(std::string(5000, '9') + "e-4998");
-    const int enabled = fegetexcept();
-    fedisableexcept(FE_ALL_EXCEPT);
+    const int enabled = EnabledTraps();
+    DisableTraps();
     QCOMPARE(overflow, Extended(0));
     QCOMPARE(invalid, Extended(0));
     QCOMPARE(enabled, unmasked);

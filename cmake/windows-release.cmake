@@ -1,0 +1,62 @@
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
+# The Windows release: `cpack -G ZIP` in a build made with
+# cmake/mingw-w64.cmake gives hopsumw-<version>-windows-x86_64.zip, one folder
+# a brewer unpacks anywhere and starts hopsumw.exe from:
+#   hopsumw.exe                  the program (app/ installs it at the top)
+#   Qt6Core/Gui/Widgets.dll      Qt, with its platform plugin and the style
+#   platforms/qwindows.dll       of the desktop in the folders Qt looks for
+#   styles/qwindowsvistastyle.dll  beside the program
+#   libgmp-10.dll, libmpfr-6.dll exp and ln
+#   libstdc++, libgcc, libwinpthread  the MinGW runtime
+#   LICENSE                      the program's licence
+#   licenses/                    Qt's, GMP's and MPFR's licence texts, and
+#                                SOURCES, the Debian source packages the
+#                                libraries were built from
+# Qt, GMP and MPFR are under the LGPL; their sources are Debian's packages of
+# the versions SOURCES names.
+
+set(HOPSUMW_RUNTIME_DLLS)
+foreach(qt IN ITEMS Core Gui Widgets)
+    list(APPEND HOPSUMW_RUNTIME_DLLS "$<TARGET_FILE:Qt6::${qt}>")
+endforeach()
+install(FILES ${HOPSUMW_RUNTIME_DLLS} DESTINATION .)
+install(FILES "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>" DESTINATION platforms)
+install(FILES "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>" DESTINATION styles)
+
+# DLLs that come with no CMake target: found in the Windows libraries'
+# folder and in the MinGW toolchain's.
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE HOPSUMW_LIBSTDCXX_DLL OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libgcc_s_seh-1.dll
+                OUTPUT_VARIABLE HOPSUMW_LIBGCC_DLL OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_file(HOPSUMW_WINPTHREAD_DLL libwinpthread-1.dll
+          PATHS /usr/${IBU_WINDOWS_TRIPLET}/lib NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(HOPSUMW_GMP_DLL libgmp-10.dll PATHS "${IBU_WINDOWS_SYSROOT}/bin"
+          NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+find_file(HOPSUMW_MPFR_DLL libmpfr-6.dll PATHS "${IBU_WINDOWS_SYSROOT}/bin"
+          NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+foreach(dll IN ITEMS HOPSUMW_LIBSTDCXX_DLL HOPSUMW_LIBGCC_DLL)
+    if(NOT IS_ABSOLUTE "${${dll}}" OR NOT EXISTS "${${dll}}")
+        message(FATAL_ERROR "The MinGW runtime's ${${dll}} is not to be found")
+    endif()
+endforeach()
+install(FILES "${HOPSUMW_LIBSTDCXX_DLL}" "${HOPSUMW_LIBGCC_DLL}" "${HOPSUMW_WINPTHREAD_DLL}"
+              "${HOPSUMW_GMP_DLL}" "${HOPSUMW_MPFR_DLL}"
+        DESTINATION .)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(DIRECTORY "${IBU_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
+
+set(CPACK_PACKAGE_NAME hopsumw)
+set(CPACK_PACKAGE_VENDOR "HOPSUMW developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "hopsumw-${PROJECT_VERSION}-windows-x86_64")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+if(PROJECT_IS_TOP_LEVEL)
+    include(CPack)
+endif()

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
+"""Writes hopsumw.ico, the Windows executable's icon, from the emblem's PNG
+pictures beside this script: hopsumw-32.png (the 16-colour 32 x 32 picture
+the windows use) and every larger hopsumw-<size>.png there is. Each picture
+goes in as it is, PNG-compressed, which Windows reads from Vista on.
+
+Run it from anywhere after changing the pictures; the output is committed.
+Only the standard library is used.
+"""
+import os
+import re
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise ValueError("not a PNG")
+    return struct.unpack(">II", data[16:24])
+
+
+def main():
+    pictures = []
+    for name in os.listdir(HERE):
+        match = re.fullmatch(r"hopsumw-(\d+)\.png", name)
+        if match:
+            with open(os.path.join(HERE, name), "rb") as f:
+                data = f.read()
+            width, height = png_size(data)
+            if width != height or width != int(match.group(1)) or width > 256:
+                raise ValueError(f"{name}: {width} x {height}")
+            pictures.append((width, data))
+    pictures.sort()
+    if not pictures or pictures[0][0] != 32:
+        raise ValueError("the 32 x 32 picture is missing")
+
+    header = struct.pack("<HHH", 0, 1, len(pictures))
+    offset = len(header) + 16 * len(pictures)
+    entries, images = b"", b""
+    for size, data in pictures:
+        edge = 0 if size == 256 else size  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", edge, edge, 0, 0, 1, 32, len(data), offset)
+        images += data
+        offset += len(data)
+    with open(os.path.join(HERE, "hopsumw.ico"), "wb") as f:
+        f.write(header + entries + images)
+
+
+if __name__ == "__main__":
+    main()
