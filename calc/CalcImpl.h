@@ -309,6 +309,54 @@ inline void ClearX87Flags(long double& value)
 {
     asm volatile("fnclex" : "+m"(value));
 }
+
+// All exceptions masked, 64-bit precision, rounding to nearest, with no flag
+// raised. Set by hand rather than as the C library's default environment:
+// some runtimes (Windows') start threads at 53-bit precision and call that
+// their default.
+inline void SetX87DefaultControl()
+{
+    const std::uint16_t control = X87DefaultControl | 0x0040;  // bit 6 reads as one
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(control) : "memory");
+}
+
+// For the lifetime of the object the x87 computes as the arithmetic is
+// defined, whatever precision, rounding or traps the calling thread has set;
+// the caller's whole environment, flags included, comes back afterwards. A
+// caller with the default control pays one read of the control word.
+class X87DefaultEnvironment {
+public:
+    X87DefaultEnvironment() : changed_(!X87ControlIsDefault())
+    {
+        if (changed_) {
+            std::fegetenv(&caller_);
+            SetX87DefaultControl();
+        }
+    }
+    ~X87DefaultEnvironment()
+    {
+        if (changed_)
+            std::fesetenv(&caller_);
+    }
+    X87DefaultEnvironment(const X87DefaultEnvironment&) = delete;
+    X87DefaultEnvironment& operator=(const X87DefaultEnvironment&) = delete;
+
+private:
+    bool changed_;
+    std::fenv_t caller_{};
+};
+#endif
+
+// The floating-point environment a calculation in X needs: the x87's default
+// control for the hardware type; nothing for the software type, which has no
+// floating-point state.
+template <class X>
+struct DefaultEnvironment {
+};
+#if IBU_HAVE_X87
+template <>
+struct DefaultEnvironment<long double> : X87DefaultEnvironment {
+};
 #endif
 
 template <class X>
@@ -329,7 +377,7 @@ X ParseField(std::string_view text)
         std::feclearexcept(FE_ALL_EXCEPT);
         std::fenv_t caller;
         std::fegetenv(&caller);
-        std::fesetenv(FE_DFL_ENV);
+        SetX87DefaultControl();
         if (!ParseNumber(text, result))
             result = X(0);
         std::fesetenv(&caller);

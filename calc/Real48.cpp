@@ -8,9 +8,26 @@
 
 namespace calc {
 
-Extended ToExtended(Real48 value) { return impl::ToExtended<Extended>(value); }
-Real48 ToReal48(Extended value) { return impl::ToReal48(value); }
+// Each entry point computes in the arithmetic's own floating-point
+// environment, whatever the calling thread has set (ParseField sets up its own).
+Extended ToExtended(Real48 value)
+{
+    const impl::DefaultEnvironment<Extended> environment;
+    return impl::ToExtended<Extended>(value);
+}
+
+Real48 ToReal48(Extended value)
+{
+    const impl::DefaultEnvironment<Extended> environment;
+    return impl::ToReal48(value);
+}
+
 Extended ParseField(std::string_view text) { return impl::ParseField<Extended>(text); }
-std::string FormatIBU(Extended value) { return impl::FormatIBU(value); }
+
+std::string FormatIBU(Extended value)
+{
+    const impl::DefaultEnvironment<Extended> environment;
+    return impl::FormatIBU(value);
+}
 
 }  // namespace calc

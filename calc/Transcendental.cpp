@@ -255,7 +255,7 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     const u128 half = u128{1} << (shift - 1);
     if ((rest > half ? rest - half : half - rest) <= Margin)
         return false;  // too close to call
-    long biased = k + (lead - 124) + Bias;
+    std::int64_t biased = k + (lead - 124) + Bias;
     if (rest > half && ++significand == 0) {
         significand = LeadingBit;
         ++biased;
@@ -313,7 +313,16 @@ ExtendedBits LnBits(ExtendedBits x)
     return lastResult;
 }
 
-Extended Exp(Extended x) { return impl::Exp(x); }
-Extended Ln(Extended x) { return impl::Ln(x); }
+Extended Exp(Extended x)
+{
+    const impl::DefaultEnvironment<Extended> environment;
+    return impl::Exp(x);
+}
+
+Extended Ln(Extended x)
+{
+    const impl::DefaultEnvironment<Extended> environment;
+    return impl::Ln(x);
+}
 
 }  // namespace calc

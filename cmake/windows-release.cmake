@@ -47,6 +47,18 @@ install(FILES "${HOPSUMW_LIBSTDCXX_DLL}" "${HOPSUMW_LIBGCC_DLL}" "${HOPSUMW_WINP
               "${HOPSUMW_GMP_DLL}" "${HOPSUMW_MPFR_DLL}"
         DESTINATION .)
 
+# The release's DLLs lose their symbol tables, as the program does.
+if(CMAKE_STRIP)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+            foreach(dll IN LISTS dlls)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()")
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 install(DIRECTORY "${IBU_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
 
