@@ -12,19 +12,19 @@ namespace calc {
 // environment, whatever the calling thread has set.
 Real48 Power(Real48 base, Real48 exponent)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::Power<Extended>(base, exponent);
 }
 
 std::optional<Real48> ComputeAdditionIBU(const HopAddition& addition, bool MetricUnits)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::ComputeAdditionIBU<Extended>(addition, MetricUnits);
 }
 
 Real48 AccumulateTotal(Real48 TotalIBU, Real48 result)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::AccumulateTotal<Extended>(TotalIBU, result);
 }
 

@@ -12,13 +12,13 @@ namespace calc {
 // environment, whatever the calling thread has set (ParseField sets up its own).
 Extended ToExtended(Real48 value)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::ToExtended<Extended>(value);
 }
 
 Real48 ToReal48(Extended value)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::ToReal48(value);
 }
 
@@ -26,7 +26,7 @@ Extended ParseField(std::string_view text) { return impl::ParseField<Extended>(t
 
 std::string FormatIBU(Extended value)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::FormatIBU(value);
 }
 

@@ -315,13 +315,13 @@ ExtendedBits LnBits(ExtendedBits x)
 
 Extended Exp(Extended x)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::Exp(x);
 }
 
 Extended Ln(Extended x)
 {
-    const impl::DefaultEnvironment<Extended> environment;
+    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
     return impl::Ln(x);
 }
 
