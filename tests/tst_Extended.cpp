@@ -7,6 +7,7 @@
 // reference evaluated at 256 bits and rounded to the extended format here.
 #include "Constants.h"
 #include "Extended.h"
+#include "MpfrExtended.h"
 #include "Real48.h"
 #include "Transcendental.h"
 #include "SweepSize.h"
@@ -235,14 +236,9 @@ ExtendedBits Uniform(std::mt19937_64& random, const char* lo, const char* hi)
     mpfr_set_uj_2exp(t, random(), -64, MPFR_RNDN);
     mpfr_mul(t, t, b, MPFR_RNDN);
     mpfr_add(t, t, a, MPFR_RNDN);
-    mpfr_prec_round(t, 64, MPFR_RNDN);
-    const bool negative = mpfr_signbit(t) != 0;
-    mpfr_abs(t, t, MPFR_RNDN);
-    const mpfr_exp_t e = mpfr_get_exp(t);
-    mpfr_mul_2si(t, t, 64 - e, MPFR_RNDN);
-    const std::uint64_t significand = mpfr_get_uj(t, MPFR_RNDN);
+    const ExtendedBits x = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set(r, t, MPFR_RNDN); });
     mpfr_clears(a, b, t, static_cast<mpfr_ptr>(nullptr));
-    return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e - 1 + 16383)), significand};
+    return x;
 }
 
 }  // namespace
@@ -421,26 +417,18 @@ void tst_Extended::constants()
 {
     QFETCH(ExtendedBits, bits);
     QFETCH(QString, value);
-    mpfr_t x;
-    mpfr_init2(x, 64);
+    ExtendedBits expected;
     if (value == "log2e") {
         mpfr_t t;
         mpfr_init2(t, 512);
         mpfr_set_ui(t, 1, MPFR_RNDN);
         mpfr_exp(t, t, MPFR_RNDN);
         mpfr_log2(t, t, MPFR_RNDN);
-        mpfr_set(x, t, MPFR_RNDN);
+        expected = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set(r, t, MPFR_RNDN); });
         mpfr_clear(t);
     } else {
-        mpfr_set_str(x, qPrintable(value), 10, MPFR_RNDN);
+        expected = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set_str(r, qPrintable(value), 10, MPFR_RNDN); });
     }
-    const bool negative = mpfr_signbit(x) != 0;
-    mpfr_abs(x, x, MPFR_RNDN);
-    const mpfr_exp_t e = mpfr_get_exp(x);
-    mpfr_mul_2si(x, x, 64 - e, MPFR_RNDN);
-    const ExtendedBits expected{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e - 1 + 16383)),
-                                static_cast<std::uint64_t>(mpfr_get_uj(x, MPFR_RNDN))};
-    mpfr_clear(x);
     QCOMPARE(Hex(bits), Hex(expected));
 }
 
