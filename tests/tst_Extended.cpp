@@ -259,6 +259,8 @@ private slots:
     void expDomain();
     void transcendentalSpecialOperands_data();
     void transcendentalSpecialOperands();
+    void mpfrBridge_data();
+    void mpfrBridge();
 };
 
 void tst_Extended::arithmeticMatchesX87_data()
@@ -557,6 +559,42 @@ void tst_Extended::transcendentalSpecialOperands()
     QFETCH(ExtendedBits, ln);
     QCOMPARE(Hex(calc::ExpBits(x)), Hex(exp));
     QCOMPARE(Hex(calc::LnBits(x)), Hex(ln));
+}
+
+// The tests' own bridge from MPFR (MpfrExtended.h), on the values where a
+// bridge goes wrong: the ends of the range, denormals and their rounding.
+void tst_Extended::mpfrBridge_data()
+{
+    QTest::addColumn<QString>("value");  // hexadecimal, with a binary exponent
+    QTest::addColumn<ExtendedBits>("expected");
+    QTest::newRow("1") << "0x1p0" << ExtendedBits{0x3FFF, 0x8000000000000000};
+    QTest::newRow("-0") << "-0" << ExtendedBits{0x8000, 0};
+    QTest::newRow("largest finite") << "0xffffffffffffffffp16320" << ExtendedBits{0x7FFE, 0xFFFFFFFFFFFFFFFF};
+    QTest::newRow("2^16384 overflows") << "-0x1p16384" << ExtendedBits{0xFFFF, 0x8000000000000000};
+    QTest::newRow("smallest normal") << "0x1p-16382" << ExtendedBits{0x0001, 0x8000000000000000};
+    QTest::newRow("largest denormal") << "0x7fffffffffffffffp-16445" << ExtendedBits{0, 0x7FFFFFFFFFFFFFFF};
+    QTest::newRow("smallest denormal") << "-0x1p-16445" << ExtendedBits{0x8000, 1};
+    QTest::newRow("denormal half way rounds to even") << "0x3p-16446" << ExtendedBits{0, 2};
+    QTest::newRow("denormal rounds to nearest") << "0xb.000001p-16447" << ExtendedBits{0, 3};
+    QTest::newRow("half the smallest denormal rounds to 0") << "0x1p-16446" << ExtendedBits{0, 0};
+}
+
+void tst_Extended::mpfrBridge()
+{
+    QFETCH(QString, value);
+    QFETCH(ExtendedBits, expected);
+    // A caller's range of its own, which the bridge must give back.
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(-20000);
+    mpfr_set_emax(20000);
+    const ExtendedBits got = mpfrextended::Rounded(
+        [&](mpfr_ptr r) { return mpfr_set_str(r, qPrintable(value), 0, MPFR_RNDN); });
+    const mpfr_exp_t eminAfter = mpfr_get_emin(), emaxAfter = mpfr_get_emax();
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    QCOMPARE(Hex(got), Hex(expected));
+    QCOMPARE(eminAfter, mpfr_exp_t{-20000});
+    QCOMPARE(emaxAfter, mpfr_exp_t{20000});
 }
 
 QTEST_APPLESS_MAIN(tst_Extended)
