@@ -13,7 +13,6 @@
 
 #include "HopAddition.h"
 #include "Real48.h"
-#include "SoftCalc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,10 +37,10 @@ struct Working {
     static std::string FormatIBU(calc::Extended x) { return calc::FormatIBU(x); }
 };
 struct Software {
-    static calc::SoftExtended ParseField(std::string_view t) { return calc::soft::ParseField(t); }
-    static calc::Real48 ToReal48(calc::SoftExtended x) { return calc::soft::ToReal48(x); }
-    static calc::SoftExtended ToExtended(calc::Real48 r) { return calc::soft::ToExtended(r); }
-    static std::string FormatIBU(calc::SoftExtended x) { return calc::soft::FormatIBU(x); }
+    static calc::SoftExtended ParseField(std::string_view t) { return calc::ParseField<calc::SoftExtended>(t); }
+    static calc::Real48 ToReal48(calc::SoftExtended x) { return calc::ToReal48(x); }
+    static calc::SoftExtended ToExtended(calc::Real48 r) { return calc::ToExtended<calc::SoftExtended>(r); }
+    static std::string FormatIBU(calc::SoftExtended x) { return calc::FormatIBU(x); }
 };
 
 template <class Calc, auto Compute, auto Accumulate>
@@ -76,13 +75,13 @@ void CalculatePress(benchmark::State& state)
 
 void BM_CalculatePress(benchmark::State& state)
 {
-    CalculatePress<Working, calc::ComputeAdditionIBU, calc::AccumulateTotal>(state);
+    CalculatePress<Working, calc::ComputeAdditionIBU<calc::Extended>, calc::AccumulateTotal<calc::Extended>>(state);
 }
 BENCHMARK(BM_CalculatePress);
 
 void BM_CalculatePressSoftware(benchmark::State& state)
 {
-    CalculatePress<Software, calc::soft::ComputeAdditionIBU, calc::soft::AccumulateTotal>(state);
+    CalculatePress<Software, calc::ComputeAdditionIBU<calc::SoftExtended>, calc::AccumulateTotal<calc::SoftExtended>>(state);
 }
 BENCHMARK(BM_CalculatePressSoftware);
 

@@ -10,10 +10,12 @@
 //     and IBU_SOFT_EXTENDED is not set to 1;
 //   - calc::SoftExtended everywhere else: standard C++ and integer arithmetic
 //     only, bit for bit the same results as the x87.
-// SoftExtended is compiled on every host, so the two can be compared.
+// SoftExtended is compiled on every host, and every calc function is built
+// for both types, so the two can be compared.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define IBU_HAVE_X87 1
@@ -41,6 +43,8 @@ struct ExtendedBits {
     friend bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
 };
 
+// The fields of the format. What the x87 does with a pattern that is not a
+// plain number is in X87.h.
 namespace extended {
 inline constexpr int Bias = 16383;
 inline constexpr std::uint16_t SignMask = 0x8000;
@@ -48,47 +52,57 @@ inline constexpr std::uint16_t ExponentMask = 0x7FFF;
 inline constexpr std::uint16_t MaxExponent = 0x7FFF;  // infinities and NaNs
 inline constexpr std::uint64_t LeadingBit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
-// What an invalid operation gives: the x87's default NaN.
-inline constexpr ExtendedBits DefaultNaN{0xFFFF, 0xC000000000000000};
 
-// What a pattern is as an operand. Where the exponent calls for the leading
-// bit and it is missing (a pseudo-infinity, a pseudo-NaN, an unnormal), the
-// x87 refuses the operand; a denormal or pseudo-denormal is finite.
-enum class Kind { Zero, Finite, Infinity, NaN, Invalid };
-
-constexpr Kind KindOf(ExtendedBits b)
-{
-    const int exponent = b.SignExponent & ExponentMask;
-    if (exponent == MaxExponent) {
-        if ((b.Significand & LeadingBit) == 0)
-            return Kind::Invalid;
-        return (b.Significand & ~LeadingBit) == 0 ? Kind::Infinity : Kind::NaN;
-    }
-    if (exponent == 0)
-        return b.Significand == 0 ? Kind::Zero : Kind::Finite;
-    return (b.Significand & LeadingBit) != 0 ? Kind::Finite : Kind::Invalid;
-}
+constexpr int BiasedExponent(ExtendedBits b) { return b.SignExponent & ExponentMask; }
+constexpr bool IsNegative(ExtendedBits b) { return (b.SignExponent & SignMask) != 0; }
+// On the fields alone: a pseudo-NaN counts as a NaN, a pseudo-infinity as
+// neither finite nor a NaN.
+constexpr bool IsFinite(ExtendedBits b) { return BiasedExponent(b) != MaxExponent; }
+constexpr bool IsNaN(ExtendedBits b) { return !IsFinite(b) && (b.Significand & ~LeadingBit) != 0; }
 }  // namespace extended
 
+class SoftExtended;
+
+#if IBU_HARDWARE_EXTENDED
+using Extended = long double;
+#else
+using Extended = SoftExtended;
+#endif
+
+// The working types, for which every calc function is built: SoftExtended on
+// every host, and the x87 long double where there is one, so that the two can
+// be compared. Where there is no x87, Extended is SoftExtended and there is
+// only the one. A calc function called on any other type does not link.
+// (A concept would say this in the declarations, but Qt 6.4's moc, which
+// reads these headers in the window's sources, cannot parse one.)
+template <class X>
+inline constexpr bool IsWorkingType =
+    std::is_same_v<X, SoftExtended> || (IBU_HAVE_X87 != 0 && std::is_same_v<X, long double>);
+
+// Expands M(X) once for each working type, for the explicit instantiations.
+#if IBU_HAVE_X87
+#define IBU_FOR_EACH_WORKING_TYPE(M) M(SoftExtended) M(long double)
+#else
+#define IBU_FOR_EACH_WORKING_TYPE(M) M(SoftExtended)
+#endif
+
+// The pattern of a value and the value of a pattern: any pattern the x87
+// holds, denormals included, passes through both unchanged.
+template <class X>
+constexpr ExtendedBits BitsOf(X x);
+template <class X = Extended>
+constexpr X FromBits(ExtendedBits bits);
+
 // The software double-extended type. Every operation rounds once, to nearest
-// even, at 64 bits with gradual underflow; overflow gives infinity, an invalid
-// operation the default NaN, and a NaN operand comes back quieted (of two NaNs,
-// the one with the larger significand). It reads and changes no floating-point
-// state of the host.
+// even, at 64 bits with gradual underflow; overflow gives infinity, and NaNs
+// and refused operands give what the x87 gives (X87.h). It reads and changes
+// no floating-point state of the host.
 class SoftExtended {
 public:
     constexpr SoftExtended() = default;
     // Exact: every 64-bit integer fits the significand.
     constexpr SoftExtended(int value) : SoftExtended(static_cast<std::int64_t>(value)) {}
     constexpr SoftExtended(std::int64_t value) : Bits_(FromInteger(value < 0, Magnitude(value))) {}
-
-    static constexpr SoftExtended FromBits(ExtendedBits bits)
-    {
-        SoftExtended x;
-        x.Bits_ = bits;
-        return x;
-    }
-    constexpr ExtendedBits Bits() const { return Bits_; }
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -114,6 +128,11 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { const int c = Compare(a, b); return c == 1 || c == 0; }
 
 private:
+    template <class X>
+    friend constexpr ExtendedBits BitsOf(X x);
+    template <class X>
+    friend constexpr X FromBits(ExtendedBits bits);
+
     // -1, 0 or 1 as a is below, equal to or above b; 2 when they are unordered.
     static int Compare(SoftExtended a, SoftExtended b);
     static constexpr std::uint64_t Magnitude(std::int64_t v)
@@ -136,26 +155,53 @@ private:
     ExtendedBits Bits_{0, 0};
 };
 
-#if IBU_HAVE_X87
-// The x87 type's own pattern, for the hardware path and for comparing the two.
-namespace x87 {
-ExtendedBits BitsOf(long double x);
-long double FromBits(ExtendedBits bits);
-}  // namespace x87
-#endif
+// The x87 type is little-endian by definition: bytes 0..7 the significand,
+// bytes 8..9 sign and exponent; the rest is padding.
+template <class X>
+constexpr ExtendedBits BitsOf(X x)
+{
+    static_assert(IsWorkingType<X>);
+    if constexpr (std::is_same_v<X, SoftExtended>) {
+        return x.Bits_;
+    } else {
+        unsigned char raw[sizeof x];
+        __builtin_memcpy(raw, &x, sizeof raw);
+        std::uint64_t significand = 0;
+        for (int i = 7; i >= 0; --i)
+            significand = significand << 8 | raw[i];
+        return {static_cast<std::uint16_t>(raw[8] | raw[9] << 8), significand};
+    }
+}
 
-#if IBU_HARDWARE_EXTENDED
-using Extended = long double;
-#else
-using Extended = SoftExtended;
-#endif
+template <class X>
+constexpr X FromBits(ExtendedBits bits)
+{
+    static_assert(IsWorkingType<X>);
+    if constexpr (std::is_same_v<X, SoftExtended>) {
+        SoftExtended x;
+        x.Bits_ = bits;
+        return x;
+    } else {
+        unsigned char raw[sizeof(X)]{};
+        for (int i = 0; i < 8; ++i)
+            raw[i] = static_cast<unsigned char>(bits.Significand >> (8 * i));
+        raw[8] = static_cast<unsigned char>(bits.SignExponent);
+        raw[9] = static_cast<unsigned char>(bits.SignExponent >> 8);
+        X x;
+        __builtin_memcpy(&x, raw, sizeof x);
+        return x;
+    }
+}
 
-// Any pattern the x87 holds as a number, denormals included.
-ExtendedBits BitsOf(Extended x);
-Extended FromBits(ExtendedBits bits);
-
-// The same on the software type, on every host.
-inline ExtendedBits SoftBitsOf(SoftExtended x) { return x.Bits(); }
-inline SoftExtended SoftFromBits(ExtendedBits bits) { return SoftExtended::FromBits(bits); }
+namespace extended {
+// |x|, by clearing the sign bit: no arithmetic, NaNs included.
+template <class X>
+constexpr X Magnitude(X x)
+{
+    ExtendedBits b = BitsOf(x);
+    b.SignExponent &= ExponentMask;
+    return FromBits<X>(b);
+}
+}  // namespace extended
 
 }  // namespace calc

@@ -2,7 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The bitterness of one hop addition and the running total of a brew.
+// The bitterness of one hop addition and the running total of a brew, on
+// either working type (Extended.h).
 #pragma once
 
 #include "Real48.h"
@@ -23,12 +24,15 @@ struct HopAddition {
 // IBU of this addition, or no result unless all five (converted) inputs are
 // positive. Throws FloatError for a gravity or time beyond the exponential's
 // domain, or a value beyond the Real48 range.
+template <class X = Extended>
 std::optional<Real48> ComputeAdditionIBU(const HopAddition& addition, bool MetricUnits);
 
 // The new running total: result + TotalIBU, rounded into a Real48.
+template <class X = Extended>
 Real48 AccumulateTotal(Real48 TotalIBU, Real48 result);
 
 // base^exponent as exp(exponent * ln(base)), rounded into a Real48.
+template <class X = Extended>
 Real48 Power(Real48 base, Real48 exponent);
 
 }  // namespace calc

@@ -2,32 +2,82 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The stored real: its two conversions, on the bits of the working type.
 #include "Real48.h"
+#include "X87Environment.h"
 
-#include "CalcImpl.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace calc {
 
-// Each entry point computes in the arithmetic's own floating-point
-// environment, whatever the calling thread has set (ParseField sets up its own).
-Extended ToExtended(Real48 value)
+using namespace extended;
+
+namespace {
+
+constexpr int Real48Bias = 129;
+constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 39) - 1;  // 39 fraction bits
+constexpr std::uint64_t Significand40Carry = std::uint64_t{1} << 40;
+
+std::uint64_t Fraction(const Real48& r)
 {
-    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
-    return impl::ToExtended<Extended>(value);
+    std::uint64_t f = 0;
+    for (int i = 4; i >= 1; --i)
+        f = f << 8 | r.Bytes[static_cast<std::size_t>(i)];
+    return f | static_cast<std::uint64_t>(r.Bytes[5] & 0x7Fu) << 32;
 }
 
-Real48 ToReal48(Extended value)
+}  // namespace
+
+template <class X>
+X ToExtended(Real48 value)
 {
-    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
-    return impl::ToReal48(value);
+    [[maybe_unused]] const DefaultEnvironment<X> environment;
+    const int exponent = value.Bytes[0];
+    if (exponent == 0)
+        return X(0);
+    const std::uint64_t significand = LeadingBit | Fraction(value) << 24;
+    const bool negative = (value.Bytes[5] & 0x80u) != 0;
+    const auto biased = static_cast<std::uint16_t>(exponent - Real48Bias + Bias);
+    return FromBits<X>({static_cast<std::uint16_t>(biased | (negative ? SignMask : 0)), significand});
 }
 
-Extended ParseField(std::string_view text) { return impl::ParseField<Extended>(text); }
-
-std::string FormatIBU(Extended value)
+template <class X>
+Real48 ToReal48(X value)
 {
-    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
-    return impl::FormatIBU(value);
+    [[maybe_unused]] const DefaultEnvironment<X> environment;
+    const ExtendedBits bits = BitsOf(value);
+    int exponent = BiasedExponent(bits) - (Bias - Real48Bias);
+    // Zero, and anything below 2^-128, before any rounding is considered.
+    if (exponent <= 0)
+        return Real48{};
+    if (exponent > 255)
+        throw FloatError(OverflowMessage);
+
+    // 40-bit significand with its leading 1, rounded on bit 23 alone.
+    std::uint64_t significand = bits.Significand >> 24;
+    if ((bits.Significand >> 23) & 1) {
+        ++significand;
+        if (significand == Significand40Carry) {
+            significand >>= 1;
+            if (++exponent > 255)
+                throw FloatError(OverflowMessage);
+        }
+    }
+    const std::uint64_t fraction = significand & FractionMask;
+
+    Real48 r;
+    r.Bytes[0] = static_cast<std::uint8_t>(exponent);
+    for (std::size_t i = 1; i <= 4; ++i)
+        r.Bytes[i] = static_cast<std::uint8_t>(fraction >> (8 * (i - 1)));
+    r.Bytes[5] = static_cast<std::uint8_t>((fraction >> 32) | (IsNegative(bits) ? 0x80u : 0u));
+    return r;
 }
+
+// The only instantiations: one for each working type (Extended.h).
+#define IBU_INSTANTIATE(X)                  \
+    template X ToExtended<X>(Real48 value); \
+    template Real48 ToReal48<X>(X value);
+IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
 
 }  // namespace calc

@@ -35,21 +35,29 @@ class FloatError : public std::runtime_error {
 inline constexpr const char* OverflowMessage = "Floating point overflow";
 inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";
 
+// Each function is a template over the working type, built for both
+// (Extended.h); a caller names the type only to reach the one that is not
+// Extended.
+
 // Exact. Exponent byte 0 gives +0.
-Extended ToExtended(Real48 value);
+template <class X = Extended>
+X ToExtended(Real48 value);
 
 // Keeps significand bits 62..24 and rounds on bit 23 alone (half away from zero).
 // Magnitudes below 2^-128 give zero; a rounded magnitude of 2^127 or more throws
 // FloatError(OverflowMessage).
-Real48 ToReal48(Extended value);
+template <class X>
+Real48 ToReal48(X value);
 
 // The number an input field's text stands for, or 0 when it is not a number.
 // Never throws. On the x87 it runs in the default floating-point environment and
 // restores the caller's before it returns; the software type has none to touch.
-Extended ParseField(std::string_view text);
+template <class X = Extended>
+X ParseField(std::string_view text);
 
 // Fixed notation with one decimal, rounded half away from zero on the 18-digit
 // decimal form, at least three characters wide (scientific form from 10^36 up).
-std::string FormatIBU(Extended value);
+template <class X>
+std::string FormatIBU(X value);
 
 }  // namespace calc

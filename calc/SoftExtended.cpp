@@ -7,25 +7,19 @@
 // 128-bit integer, one rounding, pack.
 #include "Extended.h"
 #include "UInt128.h"
+#include "X87.h"
 
 #include <bit>
+#include <cassert>
 #include <utility>
 
 namespace calc {
 
+using namespace extended;
+
 namespace {
 
 using u128 = detail::UInt128;
-
-using extended::Bias;
-using extended::DefaultNaN;
-using extended::ExponentMask;
-using extended::Kind;
-using extended::KindOf;
-using extended::LeadingBit;
-using extended::MaxExponent;
-using extended::QuietBit;
-using extended::SignMask;
 
 // An operand taken apart. Value = (-1)^Negative * Significand * 2^(Exponent - Bias - 63);
 // a denormal has Exponent 1 and a significand without its leading bit.
@@ -41,9 +35,11 @@ Unpacked Unpack(ExtendedBits b)
     return {(b.SignExponent & SignMask) != 0, exponent == 0 ? 1 : exponent, b.Significand};
 }
 
-// Shifts the significand up to its leading bit, the exponent down to match.
+// Shifts a non-zero significand up to its leading bit, the exponent down to
+// match.
 void Normalize(Unpacked& u)
 {
+    assert(u.Significand != 0);
     const int shift = std::countl_zero(u.Significand);
     u.Significand <<= shift;
     u.Exponent -= shift;
@@ -75,9 +71,7 @@ ExtendedBits RoundPack(bool negative, std::int32_t exponent, u128 significand)
 {
     if (significand == 0)
         return Zero(negative);
-    const int shift = std::countl_zero(static_cast<std::uint64_t>(significand >> 64)) != 64
-        ? std::countl_zero(static_cast<std::uint64_t>(significand >> 64))
-        : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
+    const int shift = detail::CountLeadingZeros(significand);
     significand <<= shift;
     exponent -= shift;
     if (exponent <= 0) {
@@ -102,31 +96,12 @@ ExtendedBits RoundPack(bool negative, std::int32_t exponent, u128 significand)
     return Pack(negative, exponent, top);
 }
 
-// The x87's answer when an operand is a NaN: that NaN quieted, or of two NaNs
-// the one with the larger significand (quieted), the first on a tie.
-ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b, Kind ka, Kind kb)
-{
-    ExtendedBits pick;
-    if (ka == Kind::NaN && kb == Kind::NaN) {
-        pick = b.Significand > a.Significand ? b : a;
-        if (b.Significand == a.Significand)
-            pick = (a.SignExponent & SignMask) == 0 ? a : b;
-    } else {
-        pick = ka == Kind::NaN ? a : b;
-    }
-    pick.Significand |= QuietBit;
-    return pick;
-}
-
 // a + (-1)^flip b, the one routine behind addition and subtraction.
 ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flip)
 {
     const Kind ka = KindOf(a), kb = KindOf(b);
-    // An operand the x87 does not support is invalid even beside a NaN.
-    if (ka == Kind::Invalid || kb == Kind::Invalid)
-        return DefaultNaN;
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return PropagateNaN(a, b, ka, kb);
+    if (const auto nan = NaNOperandResult(a, ka, b, kb))
+        return *nan;
     Unpacked x = Unpack(a), y = Unpack(b);
     y.Negative ^= flip;
     if (ka == Kind::Infinity || kb == Kind::Infinity) {
@@ -154,54 +129,50 @@ ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flip)
 
 SoftExtended operator+(SoftExtended a, SoftExtended b)
 {
-    return SoftExtended::FromBits(AddSigned(a.Bits(), b.Bits(), false));
+    return FromBits<SoftExtended>(AddSigned(BitsOf(a), BitsOf(b), false));
 }
 
 SoftExtended operator-(SoftExtended a, SoftExtended b)
 {
-    return SoftExtended::FromBits(AddSigned(a.Bits(), b.Bits(), true));
+    return FromBits<SoftExtended>(AddSigned(BitsOf(a), BitsOf(b), true));
 }
 
 SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
-    const ExtendedBits ab = a.Bits(), bb = b.Bits();
+    const ExtendedBits ab = BitsOf(a), bb = BitsOf(b);
     const Kind ka = KindOf(ab), kb = KindOf(bb);
-    if (ka == Kind::Invalid || kb == Kind::Invalid)
-        return SoftExtended::FromBits(DefaultNaN);
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
+    if (const auto nan = NaNOperandResult(ab, ka, bb, kb))
+        return FromBits<SoftExtended>(*nan);
     const Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity || kb == Kind::Infinity) {
         if (ka == Kind::Zero || kb == Kind::Zero)
-            return SoftExtended::FromBits(DefaultNaN);  // 0 * inf
-        return SoftExtended::FromBits(Infinity(negative));
+            return FromBits<SoftExtended>(DefaultNaN);  // 0 * inf
+        return FromBits<SoftExtended>(Infinity(negative));
     }
     if (ka == Kind::Zero || kb == Kind::Zero)
-        return SoftExtended::FromBits(Zero(negative));
+        return FromBits<SoftExtended>(Zero(negative));
     // The exact product, 2^(ex + ey - 2 Bias - 126) * x * y.
     const u128 product = u128{x.Significand} * y.Significand;
-    return SoftExtended::FromBits(RoundPack(negative, x.Exponent + y.Exponent - Bias + 1, product));
+    return FromBits<SoftExtended>(RoundPack(negative, x.Exponent + y.Exponent - Bias + 1, product));
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
-    const ExtendedBits ab = a.Bits(), bb = b.Bits();
+    const ExtendedBits ab = BitsOf(a), bb = BitsOf(b);
     const Kind ka = KindOf(ab), kb = KindOf(bb);
-    if (ka == Kind::Invalid || kb == Kind::Invalid)
-        return SoftExtended::FromBits(DefaultNaN);
-    if (ka == Kind::NaN || kb == Kind::NaN)
-        return SoftExtended::FromBits(PropagateNaN(ab, bb, ka, kb));
+    if (const auto nan = NaNOperandResult(ab, ka, bb, kb))
+        return FromBits<SoftExtended>(*nan);
     Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity)
-        return SoftExtended::FromBits(kb == Kind::Infinity ? DefaultNaN : Infinity(negative));
+        return FromBits<SoftExtended>(kb == Kind::Infinity ? DefaultNaN : Infinity(negative));
     if (kb == Kind::Infinity)
-        return SoftExtended::FromBits(Zero(negative));
+        return FromBits<SoftExtended>(Zero(negative));
     if (kb == Kind::Zero)
-        return SoftExtended::FromBits(ka == Kind::Zero ? DefaultNaN : Infinity(negative));  // 0/0; x/0
+        return FromBits<SoftExtended>(ka == Kind::Zero ? DefaultNaN : Infinity(negative));  // 0/0; x/0
     if (ka == Kind::Zero)
-        return SoftExtended::FromBits(Zero(negative));
+        return FromBits<SoftExtended>(Zero(negative));
     Normalize(x);
     Normalize(y);
     // 2^66 x / y lies in (2^65, 2^67): 64 bits, a guard bit and more, with the
@@ -215,7 +186,7 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
     if (remainder != 0)
         quotient |= 1;
     // Value = quotient * 2^(ex - ey - 66).
-    return SoftExtended::FromBits(RoundPack(negative, x.Exponent - y.Exponent + Bias + 61, quotient));
+    return FromBits<SoftExtended>(RoundPack(negative, x.Exponent - y.Exponent + Bias + 61, quotient));
 }
 
 namespace {
@@ -258,7 +229,7 @@ int CompareMagnitude(const OrderKey& x, const OrderKey& y)
 
 int SoftExtended::Compare(SoftExtended a, SoftExtended b)
 {
-    const OrderKey x = KeyOf(a.Bits()), y = KeyOf(b.Bits());
+    const OrderKey x = KeyOf(BitsOf(a)), y = KeyOf(BitsOf(b));
     if (x.Unordered || y.Unordered)
         return 2;
     const bool xZero = x.Exponent == 0 && x.Significand == 0;
@@ -270,43 +241,5 @@ int SoftExtended::Compare(SoftExtended a, SoftExtended b)
     const int c = CompareMagnitude(x, y);
     return xNegative ? -c : c;
 }
-
-#if IBU_HAVE_X87
-namespace x87 {
-
-// The x87 type is little-endian by definition: bytes 0..7 the significand,
-// bytes 8..9 sign and exponent; the rest is padding.
-ExtendedBits BitsOf(long double x)
-{
-    unsigned char raw[sizeof x];
-    __builtin_memcpy(raw, &x, sizeof raw);
-    std::uint64_t significand = 0;
-    for (int i = 7; i >= 0; --i)
-        significand = significand << 8 | raw[i];
-    return {static_cast<std::uint16_t>(raw[8] | raw[9] << 8), significand};
-}
-
-long double FromBits(ExtendedBits bits)
-{
-    unsigned char raw[sizeof(long double)]{};
-    for (int i = 0; i < 8; ++i)
-        raw[i] = static_cast<unsigned char>(bits.Significand >> (8 * i));
-    raw[8] = static_cast<unsigned char>(bits.SignExponent);
-    raw[9] = static_cast<unsigned char>(bits.SignExponent >> 8);
-    long double x;
-    __builtin_memcpy(&x, raw, sizeof x);
-    return x;
-}
-
-}  // namespace x87
-#endif
-
-#if IBU_HARDWARE_EXTENDED
-ExtendedBits BitsOf(Extended x) { return x87::BitsOf(x); }
-Extended FromBits(ExtendedBits bits) { return x87::FromBits(bits); }
-#else
-ExtendedBits BitsOf(Extended x) { return x.Bits(); }
-Extended FromBits(ExtendedBits bits) { return SoftExtended::FromBits(bits); }
-#endif
 
 }  // namespace calc

@@ -4,32 +4,34 @@
 
 #include "Transcendental.h"
 
-#include "CalcImpl.h"
+#include "Constants.h"
+#include "Real48.h"
+#include "UInt128.h"
+#include "X87.h"
+#include "X87Environment.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>  // before mpfr.h, for its uintmax_t functions
 #include <gmp.h>
 #include <mpfr.h>
 
+// MPFR's exponents and shift counts are long, which is 32 bits on some hosts:
+// every exponent here is an mpfr_exp_t, every integer that crosses into a long
+// or an intmax_t does so by an explicit cast.
+
 namespace calc {
 
-namespace {
+using namespace extended;
 
-using extended::Bias;
-using extended::DefaultNaN;
-using extended::ExponentMask;
-using extended::Kind;
-using extended::KindOf;
-using extended::LeadingBit;
-using extended::MaxExponent;
-using extended::QuietBit;
-using extended::SignMask;
+namespace {
 
 // The exponent range of the extended format in MPFR's terms (value = m * 2^e
 // with 1/2 <= m < 1): the largest finite value is below 2^16384, the smallest
 // denormal is 2^-16445 = 1/2 * 2^-16444.
-constexpr mpfr_exp_t ExtendedEmax = 16384;
-constexpr mpfr_exp_t ExtendedEmin = -16444;
+constexpr mpfr_exp_t ExtendedEmax = MaxExponent - Bias;
+constexpr mpfr_exp_t ExtendedEmin = 1 - Bias - 63 + 1;
+static_assert(ExtendedEmax == 16384 && ExtendedEmin == -16444);
 
 // An MPFR number of 64 bits holding one extended value.
 class Scratch {
@@ -61,13 +63,15 @@ private:
     mpfr_exp_t Emin, Emax;
 };
 
-// A finite extended value, exactly (the default MPFR range holds every one).
+// A finite extended value, exactly, into a number of 64 bits or more (the
+// default MPFR range holds every one).
 void Load(mpfr_t target, ExtendedBits x)
 {
-    const int field = x.SignExponent & ExponentMask;
-    const long exponent = (field == 0 ? 1 : field) - Bias - 63;
-    mpfr_set_uj_2exp(target, x.Significand, exponent, MPFR_RNDN);  // exact: 64 bits
-    if ((x.SignExponent & SignMask) != 0)
+    assert(IsFinite(x) && mpfr_get_prec(target) >= 64);
+    const int field = BiasedExponent(x);
+    const int exponent = (field == 0 ? 1 : field) - Bias - 63;
+    mpfr_set_uj_2exp(target, x.Significand, static_cast<std::intmax_t>(exponent), MPFR_RNDN);  // exact: 64 bits
+    if (IsNegative(x))
         mpfr_neg(target, target, MPFR_RNDN);
 }
 
@@ -85,9 +89,9 @@ ExtendedBits Store(mpfr_t value)
         return {sign, 0};
     const mpfr_exp_t e = mpfr_get_exp(value);  // |value| = m * 2^e, 1/2 <= m < 1
     mpfr_abs(value, value, MPFR_RNDN);
-    mpfr_mul_2si(value, value, 64 - e, MPFR_RNDN);  // now an integer in [2^63, 2^64)
-    std::uint64_t significand = mpfr_get_uj(value, MPFR_RNDN);
-    long biased = e - 1 + Bias;
+    mpfr_mul_2si(value, value, static_cast<long>(64 - e), MPFR_RNDN);  // now an integer in [2^63, 2^64)
+    std::uint64_t significand = static_cast<std::uint64_t>(mpfr_get_uj(value, MPFR_RNDN));
+    mpfr_exp_t biased = e - 1 + Bias;
     if (biased <= 0) {
         // A denormal: its significand holds the bits above 2^-16445 only, and
         // the subnormalized value has no others.
@@ -95,12 +99,6 @@ ExtendedBits Store(mpfr_t value)
         biased = 0;
     }
     return {static_cast<std::uint16_t>(sign | biased), significand};
-}
-
-ExtendedBits QuietNaN(ExtendedBits x)
-{
-    x.Significand |= QuietBit;
-    return x;
 }
 
 // f(x) correctly rounded to 64 bits in the extended range.
@@ -144,11 +142,11 @@ struct ExpTables {
 };
 
 // v * 2^scale rounded to an integer below 2^128.
-u128 FixedPoint(mpfr_t v, long scale)
+u128 FixedPoint(mpfr_t v, int scale)
 {
     mpfr_t t;
     mpfr_init2(t, 256);
-    mpfr_mul_2si(t, v, scale, MPFR_RNDN);
+    mpfr_mul_2si(t, v, static_cast<long>(scale), MPFR_RNDN);
     mpz_t z;
     mpz_init(z);
     mpfr_get_z(z, t, MPFR_RNDN);
@@ -168,7 +166,7 @@ const ExpTables& Tables()
         mpfr_const_log2(v, MPFR_RNDN);
         t.Ln2 = FixedPoint(v, 128);
         for (int j = -TableSpan; j <= TableSpan; ++j) {
-            mpfr_set_si(v, j, MPFR_RNDN);
+            mpfr_set_si(v, static_cast<long>(j), MPFR_RNDN);
             mpfr_div_ui(v, v, 64, MPFR_RNDN);
             mpfr_exp(v, v, MPFR_RNDN);
             t.Exponentials[j + TableSpan] = FixedPoint(v, 124);
@@ -206,12 +204,13 @@ i128 Multiply(i128 a, u128 b)
 // cannot tell, or the result is not a normal number.
 bool FastExp(ExtendedBits x, ExtendedBits& result)
 {
-    const int field = x.SignExponent & ExponentMask;
+    assert(IsFinite(x));
+    const int field = BiasedExponent(x);
     const int e = field - Bias;  // |x| = m * 2^(e - 63)
     if (field == 0 || e < -40 || e > 13)
         return false;
     const ExpTables& tables = Tables();
-    const bool negative = (x.SignExponent & SignMask) != 0;
+    const bool negative = IsNegative(x);
 
     // x in units of 2^-96; exact from 2^-33 up, within 2^-96 below.
     const u128 m = x.Significand;
@@ -244,9 +243,7 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     const u128 p = MultiplyMagnitudes(static_cast<u128>(sum), tables.Exponentials[j + TableSpan]);
 
     // The 64 bits from the leading one down, and the decision on the rest.
-    const int lead = 127 - (static_cast<std::uint64_t>(p >> 64) != 0
-                                ? __builtin_clzll(static_cast<std::uint64_t>(p >> 64))
-                                : 64 + __builtin_clzll(static_cast<std::uint64_t>(p)));
+    const int lead = 127 - detail::CountLeadingZeros(p);
     const int shift = lead - 63;
     if (shift < 2)
         return false;
@@ -277,14 +274,8 @@ bool FastExp(ExtendedBits, ExtendedBits&)
 
 ExtendedBits ExpBits(ExtendedBits x)
 {
-    const bool negative = (x.SignExponent & SignMask) != 0;
-    switch (KindOf(x)) {
-    case Kind::NaN: return QuietNaN(x);
-    case Kind::Invalid: return DefaultNaN;
-    case Kind::Infinity: return negative ? ExtendedBits{0, 0} : x;
-    case Kind::Zero: return {static_cast<std::uint16_t>(Bias), LeadingBit};  // e^0 = 1
-    case Kind::Finite: break;
-    }
+    if (const auto special = ExpOfSpecialOperand(x))
+        return *special;
     ExtendedBits result;
     if (FastExp(x, result))
         return result;
@@ -293,16 +284,8 @@ ExtendedBits ExpBits(ExtendedBits x)
 
 ExtendedBits LnBits(ExtendedBits x)
 {
-    const bool negative = (x.SignExponent & SignMask) != 0;
-    switch (KindOf(x)) {
-    case Kind::NaN: return QuietNaN(x);
-    case Kind::Invalid: return DefaultNaN;
-    case Kind::Infinity: return negative ? DefaultNaN : x;
-    case Kind::Zero: return {static_cast<std::uint16_t>(SignMask | MaxExponent), LeadingBit};
-    case Kind::Finite: break;
-    }
-    if (negative)
-        return DefaultNaN;
+    if (const auto special = LnOfSpecialOperand(x))
+        return *special;
     // The calculator takes ln of one stored constant on every press: the
     // last argument and its logarithm are kept.
     thread_local ExtendedBits lastArgument{0, 0}, lastResult{0, 0};
@@ -313,16 +296,29 @@ ExtendedBits LnBits(ExtendedBits x)
     return lastResult;
 }
 
-Extended Exp(Extended x)
+// The argument is refused as an invalid operation unless |x * log2 e|, formed
+// in extended precision, is below 16384, where e^x leaves the extended range.
+template <class X>
+X Exp(X x)
 {
-    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
-    return impl::Exp(x);
+    [[maybe_unused]] const DefaultEnvironment<X> environment;
+    const X scaled = Magnitude(x * FromBits<X>(constants::Log2E));
+    if (!(scaled < X(16384)))
+        throw FloatError(InvalidOperationMessage);
+    return FromBits<X>(ExpBits(BitsOf(x)));
 }
 
-Extended Ln(Extended x)
+template <class X>
+X Ln(X x)
 {
-    [[maybe_unused]] const impl::DefaultEnvironment<Extended> environment;
-    return impl::Ln(x);
+    [[maybe_unused]] const DefaultEnvironment<X> environment;
+    return FromBits<X>(LnBits(BitsOf(x)));
 }
+
+// The only instantiations: one for each working type (Extended.h).
+#define IBU_INSTANTIATE(X)   \
+    template X Exp<X>(X x); \
+    template X Ln<X>(X x);
+IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
 
 }  // namespace calc

@@ -11,15 +11,17 @@
 
 namespace calc {
 
-// e^x and ln x on the bare patterns. A NaN comes back quieted; ExpBits has no
-// domain limit of its own (+inf gives +inf, -inf gives +0). LnBits gives -inf
-// for a zero and the default NaN for a negative number.
+// e^x and ln x on the bare patterns. An operand that is not a finite number,
+// and for ln one below zero, gets the x87's answer (X87.h); ExpBits has no
+// domain limit of its own.
 ExtendedBits ExpBits(ExtendedBits x);
 ExtendedBits LnBits(ExtendedBits x);
 
 // e^x, accepted while |x * log2 e| (formed in extended precision) stays below
 // 16384; beyond it throws FloatError(InvalidOperationMessage).
-Extended Exp(Extended x);
-Extended Ln(Extended x);
+template <class X>
+X Exp(X x);
+template <class X>
+X Ln(X x);
 
 }  // namespace calc

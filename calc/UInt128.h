@@ -8,6 +8,8 @@
 // limbs, so that they can be tested where the native type exists.
 #pragma once
 
+#include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace calc::detail {
@@ -46,8 +48,10 @@ public:
         r.High += a.High * b.Low + a.Low * b.High;
         return r;
     }
+    // Shifts take a count from 0 to 127, as the native type's do.
     friend constexpr UInt128 operator<<(UInt128 a, int n)
     {
+        assert(n >= 0 && n < 128);
         if (n == 0)
             return a;
         UInt128 r;
@@ -61,6 +65,7 @@ public:
     }
     friend constexpr UInt128 operator>>(UInt128 a, int n)
     {
+        assert(n >= 0 && n < 128);
         if (n == 0)
             return a;
         UInt128 r;
@@ -113,8 +118,10 @@ private:
         const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
         return Make(p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF));
     }
+    // b must not be zero.
     static constexpr void Divide(UInt128 a, UInt128 b, UInt128& quotient, UInt128& remainder)
     {
+        assert(b != UInt128());
         quotient = remainder = UInt128();
         for (int bit = 127; bit >= 0; --bit) {
             remainder = remainder << 1 | ((a >> bit).Low & 1);
@@ -130,5 +137,14 @@ private:
 };
 
 #endif
+
+// The number of zero bits above the leading one of a 128-bit integer, native
+// or limbs; 128 for zero.
+template <class U>
+constexpr int CountLeadingZeros(U x)
+{
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
+}
 
 }  // namespace calc::detail

@@ -16,7 +16,6 @@
 
 #include "HopAddition.h"
 #include "Real48.h"
-#include "SoftCalc.h"
 
 #include <cfenv>
 #include <cmath>
@@ -39,7 +38,7 @@ namespace {
 // The value as the host's x87 long double, for the read-back checks.
 long double Host(calc::Extended x)
 {
-    return calc::x87::FromBits(calc::BitsOf(x));
+    return calc::FromBits<long double>(calc::BitsOf(x));
 }
 
 [[noreturn]] void Fail(const char* what, const char* detail = "")
@@ -200,13 +199,13 @@ void FuzzFieldText(std::string_view text)
     if (std::fegetround() != FE_TONEAREST)
         Fail("ParseField changed the rounding mode");
 
-    const calc::SoftExtended softParsed = calc::soft::ParseField(text);
-    Same("ParseField", Hex(calc::BitsOf(parsed)), Hex(softParsed.Bits()));
+    const calc::SoftExtended softParsed = calc::ParseField<calc::SoftExtended>(text);
+    Same("ParseField", Hex(calc::BitsOf(parsed)), Hex(calc::BitsOf(softParsed)));
     if (HasSignedHexExponent(text) && !(calc::BitsOf(parsed) == calc::ExtendedBits{0, 0}))
         Fail("a text with a sign before a hexadecimal exponent gave a number");
-    Same("FormatIBU", calc::FormatIBU(parsed), calc::soft::FormatIBU(softParsed));
+    Same("FormatIBU", calc::FormatIBU(parsed), calc::FormatIBU(softParsed));
     Same("ToReal48", Outcome([&] { return Hex(calc::ToReal48(parsed)); }),
-         Outcome([&] { return Hex(calc::soft::ToReal48(softParsed)); }));
+         Outcome([&] { return Hex(calc::ToReal48(softParsed)); }));
 
     AllowFloatError("FormatIBU of the parsed value",
                     [&] { CheckShown(parsed); });
@@ -232,7 +231,7 @@ void FuzzAddition(const std::uint8_t* data, std::size_t size)
     for (const bool MetricUnits : {false, true}) {
         Same(MetricUnits ? "metric addition" : "U.S. addition",
              Outcome([&] { return Text(calc::ComputeAdditionIBU(addition, MetricUnits)); }),
-             Outcome([&] { return Text(calc::soft::ComputeAdditionIBU(addition, MetricUnits)); }));
+             Outcome([&] { return Text(calc::ComputeAdditionIBU<calc::SoftExtended>(addition, MetricUnits)); }));
         AllowFloatError(MetricUnits ? "metric addition" : "U.S. addition", [&] {
             const std::optional<calc::Real48> result =
                 calc::ComputeAdditionIBU(addition, MetricUnits);
@@ -244,7 +243,7 @@ void FuzzAddition(const std::uint8_t* data, std::size_t size)
             CheckRoundTrip(*result);
             CheckShown(calc::ToExtended(*result));
             Same("AccumulateTotal", Outcome([&] { return Hex(calc::AccumulateTotal(TotalIBU, *result)); }),
-                 Outcome([&] { return Hex(calc::soft::AccumulateTotal(TotalIBU, *result)); }));
+                 Outcome([&] { return Hex(calc::AccumulateTotal<calc::SoftExtended>(TotalIBU, *result)); }));
             const calc::Real48 total = calc::AccumulateTotal(TotalIBU, *result);
             CheckRoundTrip(total);
             CheckShown(calc::ToExtended(total));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Extended.h"
+#include "MpfrExtended.h"
 
 #include <QString>
 #include <QTest>
@@ -37,46 +38,16 @@ inline QString Hex(calc::Extended x)
 }
 
 // An exact extended value into an MPFR number of 64 bits or more.
-inline void Load(mpfr_t target, calc::Extended x)
+inline void Load(mpfr_ptr target, calc::Extended x)
 {
-    const calc::ExtendedBits b = calc::BitsOf(x);
-    const int field = b.SignExponent & 0x7FFF;
-    mpfr_set_uj_2exp(target, b.Significand, (field == 0 ? 1 : field) - 16383 - 63, MPFR_RNDN);
-    if (b.SignExponent & 0x8000)
-        mpfr_neg(target, target, MPFR_RNDN);
+    mpfrextended::Load(target, calc::BitsOf(x));
 }
 
 // Rounds what f leaves in a 64-bit MPFR number to the extended format.
 template <class F>
 calc::Extended Rounded(F f)
 {
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_t r;
-    mpfr_init2(r, 64);
-    mpfr_set_emin(-16444);
-    mpfr_set_emax(16384);
-    const int ternary = f(r);
-    mpfr_subnormalize(r, mpfr_check_range(r, ternary, MPFR_RNDN), MPFR_RNDN);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    calc::ExtendedBits b{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
-    if (mpfr_inf_p(r)) {
-        b.SignExponent |= 0x7FFF;
-        b.Significand = std::uint64_t{1} << 63;
-    } else if (!mpfr_zero_p(r)) {
-        const mpfr_exp_t e = mpfr_get_exp(r);
-        mpfr_abs(r, r, MPFR_RNDN);
-        mpfr_mul_2si(r, r, 64 - e, MPFR_RNDN);
-        b.Significand = mpfr_get_uj(r, MPFR_RNDN);
-        long biased = e - 1 + 16383;
-        if (biased <= 0) {
-            b.Significand >>= 1 - biased;
-            biased = 0;
-        }
-        b.SignExponent = static_cast<std::uint16_t>(b.SignExponent | biased);
-    }
-    mpfr_clear(r);
-    return calc::FromBits(b);
+    return calc::FromBits(mpfrextended::Rounded(f));
 }
 
 // The extended value nearest to a decimal.

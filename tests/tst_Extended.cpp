@@ -5,9 +5,10 @@
 // The working type: the software double-extended type against the x87, bit
 // for bit; every constant against its derivation; exp and ln against a
 // reference evaluated at 256 bits and rounded to the extended format here.
-#include "CalcImpl.h"
+#include "Constants.h"
 #include "Extended.h"
-#include "SoftCalc.h"
+#include "MpfrExtended.h"
+#include "Real48.h"
 #include "Transcendental.h"
 #include "SweepSize.h"
 
@@ -128,8 +129,8 @@ private:
 #if IBU_HAVE_X87
 ExtendedBits HardwareOperation(char op, ExtendedBits a, ExtendedBits b)
 {
-    volatile long double x = calc::x87::FromBits(a);
-    volatile long double y = calc::x87::FromBits(b);
+    volatile long double x = calc::FromBits<long double>(a);
+    volatile long double y = calc::FromBits<long double>(b);
     long double r;
     switch (op) {
     case '+': r = x + y; break;
@@ -137,18 +138,18 @@ ExtendedBits HardwareOperation(char op, ExtendedBits a, ExtendedBits b)
     case '*': r = x * y; break;
     default: r = x / y; break;
     }
-    return calc::x87::BitsOf(r);
+    return calc::BitsOf(r);
 }
 #endif
 
 ExtendedBits SoftwareOperation(char op, ExtendedBits a, ExtendedBits b)
 {
-    const SoftExtended x = SoftExtended::FromBits(a), y = SoftExtended::FromBits(b);
+    const SoftExtended x = calc::FromBits<SoftExtended>(a), y = calc::FromBits<SoftExtended>(b);
     switch (op) {
-    case '+': return (x + y).Bits();
-    case '-': return (x - y).Bits();
-    case '*': return (x * y).Bits();
-    default: return (x / y).Bits();
+    case '+': return calc::BitsOf(x + y);
+    case '-': return calc::BitsOf(x - y);
+    case '*': return calc::BitsOf(x * y);
+    default: return calc::BitsOf(x / y);
     }
 }
 
@@ -235,14 +236,9 @@ ExtendedBits Uniform(std::mt19937_64& random, const char* lo, const char* hi)
     mpfr_set_uj_2exp(t, random(), -64, MPFR_RNDN);
     mpfr_mul(t, t, b, MPFR_RNDN);
     mpfr_add(t, t, a, MPFR_RNDN);
-    mpfr_prec_round(t, 64, MPFR_RNDN);
-    const bool negative = mpfr_signbit(t) != 0;
-    mpfr_abs(t, t, MPFR_RNDN);
-    const mpfr_exp_t e = mpfr_get_exp(t);
-    mpfr_mul_2si(t, t, 64 - e, MPFR_RNDN);
-    const std::uint64_t significand = mpfr_get_uj(t, MPFR_RNDN);
+    const ExtendedBits x = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set(r, t, MPFR_RNDN); });
     mpfr_clears(a, b, t, static_cast<mpfr_ptr>(nullptr));
-    return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e - 1 + 16383)), significand};
+    return x;
 }
 
 }  // namespace
@@ -263,6 +259,8 @@ private slots:
     void expDomain();
     void transcendentalSpecialOperands_data();
     void transcendentalSpecialOperands();
+    void mpfrBridge_data();
+    void mpfrBridge();
 };
 
 void tst_Extended::arithmeticMatchesX87_data()
@@ -354,9 +352,9 @@ void tst_Extended::specialValues()
 
 void tst_Extended::comparisons()
 {
-    const SoftExtended nan = SoftExtended::FromBits({0x7FFF, 0xC000000000000000});
-    const SoftExtended zero = SoftExtended::FromBits({0, 0}), minusZero = SoftExtended::FromBits({0x8000, 0});
-    const SoftExtended denormal = SoftExtended::FromBits({0, 1});
+    const SoftExtended nan = calc::FromBits<SoftExtended>({0x7FFF, 0xC000000000000000});
+    const SoftExtended zero = calc::FromBits<SoftExtended>({0, 0}), minusZero = calc::FromBits<SoftExtended>({0x8000, 0});
+    const SoftExtended denormal = calc::FromBits<SoftExtended>({0, 1});
     const SoftExtended two(2), minusThree(-3);
     QVERIFY(zero == minusZero);
     QVERIFY(!(zero < minusZero) && !(minusZero < zero));
@@ -365,9 +363,9 @@ void tst_Extended::comparisons()
     QVERIFY(minusThree < two && two > minusThree && minusThree <= minusThree);
     QVERIFY(zero < denormal && -denormal < minusZero);
     QVERIFY(SoftExtended(-4) < minusThree);
-    QCOMPARE(Hex((-zero).Bits()), QStringLiteral("8000 0000000000000000"));
-    QCOMPARE(Hex(SoftExtended(-5).Bits()), QStringLiteral("C001 A000000000000000"));
-    QCOMPARE(Hex(SoftExtended(std::int64_t{-0x7FFFFFFFFFFFFFFF} - 1).Bits()), QStringLiteral("C03E 8000000000000000"));
+    QCOMPARE(Hex(calc::BitsOf(-zero)), QStringLiteral("8000 0000000000000000"));
+    QCOMPARE(Hex(calc::BitsOf(SoftExtended(-5))), QStringLiteral("C001 A000000000000000"));
+    QCOMPARE(Hex(calc::BitsOf(SoftExtended(std::int64_t{-0x7FFFFFFFFFFFFFFF} - 1))), QStringLiteral("C03E 8000000000000000"));
 }
 
 // The software type rounds to nearest and raises nothing, whatever the host's
@@ -375,7 +373,7 @@ void tst_Extended::comparisons()
 void tst_Extended::softwareTypeIgnoresHostState()
 {
     const SoftExtended one(1), three(3);
-    const SoftExtended max = SoftExtended::FromBits({0x7FFE, 0xFFFFFFFFFFFFFFFF});
+    const SoftExtended max = calc::FromBits<SoftExtended>({0x7FFE, 0xFFFFFFFFFFFFFFFF});
     std::feclearexcept(FE_ALL_EXCEPT);
 #ifdef FE_UPWARD
     std::fesetround(FE_UPWARD);
@@ -383,10 +381,10 @@ void tst_Extended::softwareTypeIgnoresHostState()
 #if defined(__GLIBC__) && IBU_HAVE_X87
     feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_INEXACT);
 #endif
-    const ExtendedBits third = (one / three).Bits();
-    const ExtendedBits overflow = (max * max).Bits();
-    const ExtendedBits invalid = (SoftExtended(0) / SoftExtended(0)).Bits();
-    const ExtendedBits parsed = calc::soft::ParseField("0.1").Bits();
+    const ExtendedBits third = calc::BitsOf(one / three);
+    const ExtendedBits overflow = calc::BitsOf(max * max);
+    const ExtendedBits invalid = calc::BitsOf(SoftExtended(0) / SoftExtended(0));
+    const ExtendedBits parsed = calc::BitsOf(calc::ParseField<SoftExtended>("0.1"));
 #if defined(__GLIBC__) && IBU_HAVE_X87
     fedisableexcept(FE_ALL_EXCEPT);
 #endif
@@ -405,15 +403,15 @@ void tst_Extended::constants_data()
 {
     QTest::addColumn<ExtendedBits>("bits");
     QTest::addColumn<QString>("value");
-    namespace impl = calc::impl;
-    QTest::newRow("0.95") << impl::LitersPerQuartBits << "0.95";
-    QTest::newRow("1.65") << impl::GravityScaleBits << "1.65";
-    QTest::newRow("-0.04") << impl::BoilRateBits << "-0.04";
-    QTest::newRow("4.15") << impl::UtilizationDivisorBits << "4.15";
-    QTest::newRow("log2 e") << impl::Log2EBits << "log2e";
+    namespace constants = calc::constants;
+    QTest::newRow("0.95") << constants::LitersPerQuart << "0.95";
+    QTest::newRow("1.65") << constants::GravityScale << "1.65";
+    QTest::newRow("-0.04") << constants::BoilRate << "-0.04";
+    QTest::newRow("4.15") << constants::UtilizationDivisor << "4.15";
+    QTest::newRow("log2 e") << constants::Log2E << "log2e";
     for (int j = 0; j < 10; ++j) {
         const QByteArray tag = "10^" + QByteArray::number(8 << j);
-        QTest::newRow(tag.constData()) << impl::LargePowerBits[j] << QString::fromLatin1("1e%1").arg(8 << j);
+        QTest::newRow(tag.constData()) << constants::LargePowersOfTen[j] << QString::fromLatin1("1e%1").arg(8 << j);
     }
 }
 
@@ -421,26 +419,18 @@ void tst_Extended::constants()
 {
     QFETCH(ExtendedBits, bits);
     QFETCH(QString, value);
-    mpfr_t x;
-    mpfr_init2(x, 64);
+    ExtendedBits expected;
     if (value == "log2e") {
         mpfr_t t;
         mpfr_init2(t, 512);
         mpfr_set_ui(t, 1, MPFR_RNDN);
         mpfr_exp(t, t, MPFR_RNDN);
         mpfr_log2(t, t, MPFR_RNDN);
-        mpfr_set(x, t, MPFR_RNDN);
+        expected = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set(r, t, MPFR_RNDN); });
         mpfr_clear(t);
     } else {
-        mpfr_set_str(x, qPrintable(value), 10, MPFR_RNDN);
+        expected = mpfrextended::Rounded([&](mpfr_ptr r) { return mpfr_set_str(r, qPrintable(value), 10, MPFR_RNDN); });
     }
-    const bool negative = mpfr_signbit(x) != 0;
-    mpfr_abs(x, x, MPFR_RNDN);
-    const mpfr_exp_t e = mpfr_get_exp(x);
-    mpfr_mul_2si(x, x, 64 - e, MPFR_RNDN);
-    const ExtendedBits expected{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e - 1 + 16383)),
-                                static_cast<std::uint64_t>(mpfr_get_uj(x, MPFR_RNDN))};
-    mpfr_clear(x);
     QCOMPARE(Hex(bits), Hex(expected));
 }
 
@@ -497,8 +487,8 @@ void tst_Extended::transcendentalsCorrectlyRounded()
             qWarning("%s(%s): %s, reference %s", isExp ? "exp" : "ln", qPrintable(Hex(x)), qPrintable(Hex(got)),
                      qPrintable(Hex(expected)));
 #if IBU_HAVE_X87
-        const long double c = isExp ? expl(calc::x87::FromBits(x)) : logl(calc::x87::FromBits(x));
-        if (!(calc::x87::BitsOf(c) == expected))
+        const long double c = isExp ? expl(calc::FromBits<long double>(x)) : logl(calc::FromBits<long double>(x));
+        if (!(calc::BitsOf(c) == expected))
             ++differFromC;
 #endif
     }
@@ -526,8 +516,8 @@ void tst_Extended::expDomain()
     for (const std::uint16_t sign : {std::uint16_t{0}, std::uint16_t{0x8000}}) {
         const ExtendedBits in{static_cast<std::uint16_t>(inside.SignExponent | sign), inside.Significand};
         const ExtendedBits out{static_cast<std::uint16_t>(outside.SignExponent | sign), outside.Significand};
-        QCOMPARE(throws([&] { calc::soft::Exp(SoftExtended::FromBits(in)); }), QString());
-        QCOMPARE(throws([&] { calc::soft::Exp(SoftExtended::FromBits(out)); }), invalid);
+        QCOMPARE(throws([&] { calc::Exp(calc::FromBits<SoftExtended>(in)); }), QString());
+        QCOMPARE(throws([&] { calc::Exp(calc::FromBits<SoftExtended>(out)); }), invalid);
         QCOMPARE(throws([&] { calc::Exp(calc::FromBits(in)); }), QString());
         QCOMPARE(throws([&] { calc::Exp(calc::FromBits(out)); }), invalid);
     }
@@ -569,6 +559,42 @@ void tst_Extended::transcendentalSpecialOperands()
     QFETCH(ExtendedBits, ln);
     QCOMPARE(Hex(calc::ExpBits(x)), Hex(exp));
     QCOMPARE(Hex(calc::LnBits(x)), Hex(ln));
+}
+
+// The tests' own bridge from MPFR (MpfrExtended.h), on the values where a
+// bridge goes wrong: the ends of the range, denormals and their rounding.
+void tst_Extended::mpfrBridge_data()
+{
+    QTest::addColumn<QString>("value");  // hexadecimal, with a binary exponent
+    QTest::addColumn<ExtendedBits>("expected");
+    QTest::newRow("1") << "0x1p0" << ExtendedBits{0x3FFF, 0x8000000000000000};
+    QTest::newRow("-0") << "-0" << ExtendedBits{0x8000, 0};
+    QTest::newRow("largest finite") << "0xffffffffffffffffp16320" << ExtendedBits{0x7FFE, 0xFFFFFFFFFFFFFFFF};
+    QTest::newRow("2^16384 overflows") << "-0x1p16384" << ExtendedBits{0xFFFF, 0x8000000000000000};
+    QTest::newRow("smallest normal") << "0x1p-16382" << ExtendedBits{0x0001, 0x8000000000000000};
+    QTest::newRow("largest denormal") << "0x7fffffffffffffffp-16445" << ExtendedBits{0, 0x7FFFFFFFFFFFFFFF};
+    QTest::newRow("smallest denormal") << "-0x1p-16445" << ExtendedBits{0x8000, 1};
+    QTest::newRow("denormal half way rounds to even") << "0x3p-16446" << ExtendedBits{0, 2};
+    QTest::newRow("denormal rounds to nearest") << "0xb.000001p-16447" << ExtendedBits{0, 3};
+    QTest::newRow("half the smallest denormal rounds to 0") << "0x1p-16446" << ExtendedBits{0, 0};
+}
+
+void tst_Extended::mpfrBridge()
+{
+    QFETCH(QString, value);
+    QFETCH(ExtendedBits, expected);
+    // A caller's range of its own, which the bridge must give back.
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(-20000);
+    mpfr_set_emax(20000);
+    const ExtendedBits got = mpfrextended::Rounded(
+        [&](mpfr_ptr r) { return mpfr_set_str(r, qPrintable(value), 0, MPFR_RNDN); });
+    const mpfr_exp_t eminAfter = mpfr_get_emin(), emaxAfter = mpfr_get_emax();
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    QCOMPARE(Hex(got), Hex(expected));
+    QCOMPARE(eminAfter, mpfr_exp_t{-20000});
+    QCOMPARE(emaxAfter, mpfr_exp_t{20000});
 }
 
 QTEST_APPLESS_MAIN(tst_Extended)

@@ -4,11 +4,11 @@
 
 // The whole arithmetic on the software type against the x87, on random
 // inputs: stored reals, field texts, results and additions, bit for bit and
-// error for error.
+// error for error. Every calc function is built for both types wherever the
+// x87 is at hand, whichever of them is the working type.
 #include "HopAddition.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
-#include "SoftCalc.h"
 #include "SweepSize.h"
 
 #include <QTest>
@@ -18,12 +18,15 @@
 #include <string>
 
 using calc::Real48;
+using calc::SoftExtended;
 
 namespace {
 
-#if IBU_HAVE_X87 && !IBU_SOFT_EXTENDED
+#if IBU_HAVE_X87
+using X87 = long double;
 constexpr bool Comparable = true;
 #else
+using X87 = SoftExtended;  // never run: the tests skip themselves
 constexpr bool Comparable = false;
 #endif
 
@@ -101,7 +104,7 @@ Real48 RandomField(std::mt19937_64& random)
     }
     }
     try {
-        return calc::soft::ToReal48(calc::soft::ParseField(text));
+        return calc::ToReal48(calc::ParseField<SoftExtended>(text));
     } catch (const calc::FloatError&) {
         return Real48{};
     }
@@ -138,7 +141,7 @@ private slots:
 void tst_SoftCalc::init()
 {
     if (!Comparable)
-        QSKIP("the working type is the software type here: there is no x87 type to compare it with");
+        QSKIP("no x87 long double on this host to compare the software type with");
 }
 
 void tst_SoftCalc::storedReals()
@@ -147,14 +150,14 @@ void tst_SoftCalc::storedReals()
     const long count = SweepSize(1'000'000);
     for (long i = 0; i < count; ++i) {
         const Real48 r = RandomReal48(random);
-        const QString hardware = Hex(calc::BitsOf(calc::ToExtended(r)));
-        const QString software = Hex(calc::soft::ToExtended(r).Bits());
+        const QString hardware = Hex(calc::BitsOf(calc::ToExtended<X87>(r)));
+        const QString software = Hex(calc::BitsOf(calc::ToExtended<SoftExtended>(r)));
         if (hardware != software)
             QFAIL(qPrintable(QStringLiteral("ToExtended(%1): x87 %2, software %3").arg(Real48ToHex(r), hardware, software)));
 
         const calc::ExtendedBits x = RandomPattern(random);
-        const QString stored = Outcome([&] { return Real48ToHex(calc::ToReal48(calc::FromBits(x))); });
-        const QString softStored = Outcome([&] { return Real48ToHex(calc::soft::ToReal48(calc::SoftFromBits(x))); });
+        const QString stored = Outcome([&] { return Real48ToHex(calc::ToReal48(calc::FromBits<X87>(x))); });
+        const QString softStored = Outcome([&] { return Real48ToHex(calc::ToReal48(calc::FromBits<SoftExtended>(x))); });
         if (stored != softStored)
             QFAIL(qPrintable(QStringLiteral("ToReal48(%1): x87 %2, software %3").arg(Hex(x), stored, softStored)));
     }
@@ -168,8 +171,8 @@ void tst_SoftCalc::fieldTexts()
         std::string text = RandomText(random);
         if (i % 1000 == 0)
             text = std::string(random() % 6000, '9') + text;  // digits beyond the extended range
-        const QString hardware = Hex(calc::BitsOf(calc::ParseField(text)));
-        const QString software = Hex(calc::soft::ParseField(text).Bits());
+        const QString hardware = Hex(calc::BitsOf(calc::ParseField<X87>(text)));
+        const QString software = Hex(calc::BitsOf(calc::ParseField<SoftExtended>(text)));
         if (hardware != software)
             QFAIL(qPrintable(QStringLiteral("ParseField(\"%1\", %2 characters): x87 %3, software %4")
                                  .arg(QString::fromStdString(text.substr(text.size() > 60 ? text.size() - 60 : 0)))
@@ -185,9 +188,9 @@ void tst_SoftCalc::results()
     for (long i = 0; i < count; ++i) {
         calc::ExtendedBits x = RandomPattern(random);
         if (i % 2)  // stored reals, what the window shows
-            x = calc::BitsOf(calc::ToExtended(RandomReal48(random)));
-        const std::string hardware = calc::FormatIBU(calc::FromBits(x));
-        const std::string software = calc::soft::FormatIBU(calc::SoftFromBits(x));
+            x = calc::BitsOf(calc::ToExtended<X87>(RandomReal48(random)));
+        const std::string hardware = calc::FormatIBU(calc::FromBits<X87>(x));
+        const std::string software = calc::FormatIBU(calc::FromBits<SoftExtended>(x));
         if (hardware != software)
             QFAIL(qPrintable(QStringLiteral("FormatIBU(%1): x87 %2, software %3")
                                  .arg(Hex(x), QString::fromStdString(hardware), QString::fromStdString(software))));
@@ -205,8 +208,8 @@ void tst_SoftCalc::additions()
         for (Real48* f : fields)
             *f = random() % 16 == 0 ? RandomReal48(random) : RandomField(random);
         const bool metric = random() % 2;
-        const QString hardware = Outcome([&] { return Text(calc::ComputeAdditionIBU(a, metric)); });
-        const QString software = Outcome([&] { return Text(calc::soft::ComputeAdditionIBU(a, metric)); });
+        const QString hardware = Outcome([&] { return Text(calc::ComputeAdditionIBU<X87>(a, metric)); });
+        const QString software = Outcome([&] { return Text(calc::ComputeAdditionIBU<SoftExtended>(a, metric)); });
         if (hardware != software)
             QFAIL(qPrintable(QStringLiteral("ComputeAdditionIBU(%1 %2 %3 %4 %5, %6): x87 %7, software %8")
                                  .arg(Real48ToHex(a.Quantity), Real48ToHex(a.Alpha), Real48ToHex(a.Time),
@@ -216,14 +219,14 @@ void tst_SoftCalc::additions()
         errors += hardware.startsWith("error");
 
         const Real48 total = RandomReal48(random);
-        const QString sum = Outcome([&] { return Real48ToHex(calc::AccumulateTotal(total, a.Quantity)); });
-        const QString softSum = Outcome([&] { return Real48ToHex(calc::soft::AccumulateTotal(total, a.Quantity)); });
+        const QString sum = Outcome([&] { return Real48ToHex(calc::AccumulateTotal<X87>(total, a.Quantity)); });
+        const QString softSum = Outcome([&] { return Real48ToHex(calc::AccumulateTotal<SoftExtended>(total, a.Quantity)); });
         if (sum != softSum)
             QFAIL(qPrintable(QStringLiteral("AccumulateTotal(%1, %2): x87 %3, software %4")
                                  .arg(Real48ToHex(total), Real48ToHex(a.Quantity), sum, softSum)));
 
-        const QString power = Outcome([&] { return Real48ToHex(calc::Power(a.Alpha, a.Gravity)); });
-        const QString softPower = Outcome([&] { return Real48ToHex(calc::soft::Power(a.Alpha, a.Gravity)); });
+        const QString power = Outcome([&] { return Real48ToHex(calc::Power<X87>(a.Alpha, a.Gravity)); });
+        const QString softPower = Outcome([&] { return Real48ToHex(calc::Power<SoftExtended>(a.Alpha, a.Gravity)); });
         if (power != softPower)
             QFAIL(qPrintable(QStringLiteral("Power(%1, %2): x87 %3, software %4")
                                  .arg(Real48ToHex(a.Alpha), Real48ToHex(a.Gravity), power, softPower)));
