@@ -124,12 +124,11 @@ additions, in U.S. or metric units.")
 # own tools take it, so that two builds of one commit give the same bytes.
 file(STRINGS ${HOPSUMW_PACKAGING_DIR}/changelog HOPSUMW_CHANGELOG_TRAILERS REGEX "^ -- ")
 list(GET HOPSUMW_CHANGELOG_TRAILERS 0 HOPSUMW_CHANGELOG_TRAILER)
+include(${CMAKE_CURRENT_LIST_DIR}/rfc2822-epoch.cmake)
 if(NOT HOPSUMW_CHANGELOG_TRAILER MATCHES "^ -- .*>  (.+)$")
     message(FATAL_ERROR "packaging/changelog: no date in \"${HOPSUMW_CHANGELOG_TRAILER}\"")
 endif()
-execute_process(COMMAND date -u -d "${CMAKE_MATCH_1}" +%s
-                OUTPUT_VARIABLE HOPSUMW_CHANGELOG_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
+hopsumw_rfc2822_epoch(HOPSUMW_CHANGELOG_EPOCH "${CMAKE_MATCH_1}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HOPSUMW_PACKAGING_DIR}/changelog)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
