@@ -8,6 +8,10 @@
 # Every desktop file carries the same id: the .desktop entry, the AppStream
 # metainfo and the icon name must agree for software centres to match them.
 set(HOPSUMW_APP_ID io.github.hopsumw.HopSumW)
+# Folders are made rwxr-xr-x whatever the umask of whoever installs or
+# packages, so that the .deb does not depend on it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(HOPSUMW_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 install(FILES ${HOPSUMW_PACKAGING_DIR}/${HOPSUMW_APP_ID}.desktop
@@ -15,27 +19,20 @@ install(FILES ${HOPSUMW_PACKAGING_DIR}/${HOPSUMW_APP_ID}.desktop
 install(FILES ${HOPSUMW_PACKAGING_DIR}/${HOPSUMW_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The emblem, drawn once at 32x32 and scaled up from the same drawing for
-# HiDPI docks and launchers. Installed under the id, which the .desktop entry
-# names as its Icon.
-set(HOPSUMW_ICON_32 ${PROJECT_SOURCE_DIR}/ui/icons/hopsumw-32.png
-    CACHE FILEPATH "The 32x32 emblem")
-set(HOPSUMW_ICON_LARGE ${PROJECT_SOURCE_DIR}/ui/icons/hopsumw-128.png
-    CACHE FILEPATH "The emblem at the larger size")
-set(HOPSUMW_ICON_LARGE_SIZE 128 CACHE STRING "Edge of the larger emblem, pixels")
-
-foreach(icon IN ITEMS "32;${HOPSUMW_ICON_32}"
-                      "${HOPSUMW_ICON_LARGE_SIZE};${HOPSUMW_ICON_LARGE}")
-    list(GET icon 0 size)
-    list(GET icon 1 file)
-    if(EXISTS ${file})
-        install(FILES ${file}
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-                RENAME ${HOPSUMW_APP_ID}.png)
-    else()
-        message(WARNING "Emblem ${file} is missing: no ${size}x${size} icon is installed")
-    endif()
+# The emblem in the desktop's icon theme, under the id, which the .desktop
+# entry names as its Icon: the windows' own 32x32, 16-colour picture as the
+# small size, and for every larger size the same drawing in vector form, as
+# the scalable icon and rendered from it at the usual sizes
+# (packaging/icons/make_icons.py makes the committed renderings).
+set(HOPSUMW_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/hopsumw-32.png
+        DESTINATION ${HOPSUMW_ICON_DIR}/32x32/apps RENAME ${HOPSUMW_APP_ID}.png)
+foreach(size IN ITEMS 48 64 128 256)
+    install(FILES ${HOPSUMW_PACKAGING_DIR}/icons/hopsumw-${size}.png
+            DESTINATION ${HOPSUMW_ICON_DIR}/${size}x${size}/apps RENAME ${HOPSUMW_APP_ID}.png)
 endforeach()
+install(FILES ${HOPSUMW_PACKAGING_DIR}/icons/hopsumw.svg
+        DESTINATION ${HOPSUMW_ICON_DIR}/scalable/apps RENAME ${HOPSUMW_APP_ID}.svg)
 
 # The manual page and the package's changelog, compressed as Debian wants
 # them: gzip at its best compression, with no file name or time stamp
@@ -66,11 +63,14 @@ endif()
 
 install(FILES ${HOPSUMW_DOC_BUILD_DIR}/gz/hopsumw.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The manual page sends readers to the README for where to report problems.
+# The README for the program's users, not the developers' one, which speaks of
+# scripts/ and .ci/, which the package does not hold. The manual page sends
+# readers to it for where to report problems.
 install(FILES ${HOPSUMW_PACKAGING_DIR}/copyright
               ${HOPSUMW_DOC_BUILD_DIR}/gz/changelog.gz
-              ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${HOPSUMW_PACKAGING_DIR}/README.user.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
 
 # The Debian package. Its library dependencies are computed by dpkg-shlibdeps
 # from the installed binary; what the program loads at run time without
@@ -117,6 +117,26 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A desktop calculator that estimates the bitterness, in IBU, that each
 addition of hops gives to a brew, and keeps the running total over the
 additions, in U.S. or metric units.")
+
+# Reproducible packages: CPack stamps every member of the .deb with
+# SOURCE_DATE_EPOCH when it is set. When the environment of cpack does not set
+# it, it is the date of the newest entry of packaging/changelog, as Debian's
+# own tools take it, so that two builds of one commit give the same bytes.
+file(STRINGS ${HOPSUMW_PACKAGING_DIR}/changelog HOPSUMW_CHANGELOG_TRAILERS REGEX "^ -- ")
+list(GET HOPSUMW_CHANGELOG_TRAILERS 0 HOPSUMW_CHANGELOG_TRAILER)
+include(${CMAKE_CURRENT_LIST_DIR}/rfc2822-epoch.cmake)
+if(NOT HOPSUMW_CHANGELOG_TRAILER MATCHES "^ -- .*>  (.+)$")
+    message(FATAL_ERROR "packaging/changelog: no date in \"${HOPSUMW_CHANGELOG_TRAILER}\"")
+endif()
+hopsumw_rfc2822_epoch(HOPSUMW_CHANGELOG_EPOCH "${CMAKE_MATCH_1}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HOPSUMW_PACKAGING_DIR}/changelog)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
+"# The date of packaging/changelog's newest entry, unless cpack's caller set one.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} @HOPSUMW_CHANGELOG_EPOCH@)
+endif()
+" @ONLY)
 
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
