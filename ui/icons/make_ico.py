@@ -5,9 +5,10 @@
 # SPDX-License-Identifier: MIT
 
 """Writes hopsumw.ico, the Windows executable's icon, from the emblem's PNG
-pictures beside this script: hopsumw-32.png (the 16-colour 32 x 32 picture
-the windows use) and every larger hopsumw-<size>.png there is. Each picture
-goes in as it is, PNG-compressed, which Windows reads from Vista on.
+pictures: hopsumw-32.png beside this script (the 16-colour 32 x 32 picture
+the windows use) and the larger sizes rendered from the scalable drawing,
+packaging/icons/hopsumw-<size>.png. Each picture goes in as it is,
+PNG-compressed, which Windows reads from Vista on.
 
 Run it from anywhere after changing the pictures; the output is committed.
 Only the standard library is used.
@@ -17,6 +18,7 @@ import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+RENDERED = os.path.join(HERE, "..", "..", "packaging", "icons")
 
 
 def png_size(data):
@@ -27,10 +29,12 @@ def png_size(data):
 
 def main():
     pictures = []
-    for name in os.listdir(HERE):
+    sources = [(HERE, "hopsumw-32.png")]
+    sources += [(RENDERED, name) for name in sorted(os.listdir(RENDERED))]
+    for folder, name in sources:
         match = re.fullmatch(r"hopsumw-(\d+)\.png", name)
         if match:
-            with open(os.path.join(HERE, name), "rb") as f:
+            with open(os.path.join(folder, name), "rb") as f:
                 data = f.read()
             width, height = png_size(data)
             if width != height or width != int(match.group(1)) or width > 256:
