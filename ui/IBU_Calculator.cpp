@@ -337,7 +337,14 @@ bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QCha
     const QChar character = KeyPress(edit, typed);
     if (character.isNull())
         return true;
-    if (character == QChar(Backspace) || key->text() == QString(character))
+    if (character == QChar(Backspace)) {
+        if (key->key() == Qt::Key_Backspace)
+            return false;  // the field handles the key itself
+        // Ctrl+H types the same character, which the field would ignore.
+        edit->backspace();
+        return true;
+    }
+    if (key->text() == QString(character))
         return false;  // the field handles the key itself
     edit->insert(QString(character));
     return true;
