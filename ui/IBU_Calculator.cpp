@@ -60,6 +60,15 @@ QString ResultText(calc::Real48 value)
     return QString::fromStdString(calc::FormatIBU(calc::ToExtended(value)));
 }
 
+// Sets the text of a result box with its start in view, as the standard edit
+// control shows it: a number wider than the box then keeps its first digits
+// on the screen instead of its last.
+void ShowResult(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->home(false);
+}
+
 // Disables a button without handing its focus on: a focused button that is
 // disabled leaves the window with no focused control.
 void DisableButton(QPushButton* button)
@@ -486,9 +495,9 @@ void TIBU_Calculator::CalculateButtonClick()
     const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, MetricUnits);
     if (!result)
         return;
-    ThisAdditionIBU->setText(ResultText(*result));
+    ShowResult(ThisAdditionIBU, ResultText(*result));
     TotalIBU = calc::AccumulateTotal(TotalIBU, *result);
-    CumulativeIBU->setText(ResultText(TotalIBU));
+    ShowResult(CumulativeIBU, ResultText(TotalIBU));
     EditQuantity->setText(QString());
     EditAlpha->setText(QString());
     EditTime->setText(QString());
@@ -502,15 +511,15 @@ void TIBU_Calculator::ContinueButtonClick()
 {
     CalculateButton->setEnabled(true);
     EditQuantity->setFocus();
-    ThisAdditionIBU->setText(QString());
+    ShowResult(ThisAdditionIBU, QString());
     DisableButton(ContinueButton);
 }
 
 void TIBU_Calculator::ResetButtonClick()
 {
     TotalIBU = calc::Real48{};
-    ThisAdditionIBU->setText(QString());
-    CumulativeIBU->setText(QString());
+    ShowResult(ThisAdditionIBU, QString());
+    ShowResult(CumulativeIBU, QString());
     EditQuantity->setText(QString());
     EditAlpha->setText(QString());
     EditTime->setText(QString());
