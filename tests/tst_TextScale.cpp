@@ -299,7 +299,8 @@ void TestTextScale::windowsScaleAsAWhole_data()
 }
 
 // The main window's outer size and the About box's client area grow with
-// the controls, so that Exit and OK stay inside their windows.
+// the controls, so that Exit and OK stay inside their windows; the main
+// window's place does not move.
 void TestTextScale::windowsScaleAsAWhole()
 {
     QFETCH(int, dpi);
@@ -312,6 +313,9 @@ void TestTextScale::windowsScaleAsAWhole()
         QSKIP("another DPI's row");
 
     QCOMPARE(Window->frameGeometry().size(), mainOuter);
+    // The place is the screen's own pixel 100,44 at every scale, whatever
+    // ratio Qt scales by.
+    QCOMPARE(Window->frameGeometry().topLeft() * Window->devicePixelRatioF(), QPoint(100, 44));
     QCOMPARE(AboutBox->size(), aboutClient);
     QCOMPARE(AboutBox->minimumSize(), aboutClient);
     QCOMPARE(AboutBox->maximumSize(), aboutClient);
