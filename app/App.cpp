@@ -12,6 +12,12 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #ifdef HOPSUMW_HAVE_XCB
 #include <QGuiApplication>
@@ -42,6 +48,116 @@ void SetIconName(QWidget* window, const QString& name)
 #endif
 }
 
+// The command line the application object is given: the program's name
+// alone. Qt obeys options of its own (-platform, -reverse, -qwindowtitle,
+// -qwindowgeometry and more) in the arguments it is given, and the program
+// takes none; the platform is still chosen through the environment. Both
+// must outlive the application object.
+int ProgramArgumentCount = 1;
+char* ProgramArguments[] = {nullptr, nullptr};
+
+constexpr char NoDisplayLine[] = "hopsumw: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n";
+
+// While the application object is being built, the platform is opened. When
+// no platform can open, Qt's last word is a fatal message, which would abort
+// the program. Then the program says so in one line, first, and ends with
+// status 1; what Qt and the window system's libraries had to say follows.
+// On Unix, standard error is held in a file meanwhile, so that their lines,
+// which they write before Qt gives up, come after the program's own.
+QtMessageHandler MessageHandlerBefore = nullptr;
+#ifdef Q_OS_UNIX
+int StandardErrorHeld = -1;    // the real standard error while it is held
+std::FILE* HeldOutput = nullptr;
+#endif
+
+void HoldStandardError()
+{
+#ifdef Q_OS_UNIX
+    std::fflush(stderr);
+    HeldOutput = std::tmpfile();
+    if (!HeldOutput)
+        return;
+    if (fileno(HeldOutput) <= STDERR_FILENO) {
+        // Standard error was closed and the file took its place: nothing to hold.
+        std::fclose(HeldOutput);
+        HeldOutput = nullptr;
+        return;
+    }
+    StandardErrorHeld = dup(STDERR_FILENO);
+    if (StandardErrorHeld < 0 || dup2(fileno(HeldOutput), STDERR_FILENO) < 0) {
+        if (StandardErrorHeld >= 0)
+            close(StandardErrorHeld);
+        StandardErrorHeld = -1;
+        std::fclose(HeldOutput);
+        HeldOutput = nullptr;
+    }
+#endif
+}
+
+// Gives standard error back, then writes firstLine, if any, and what was held.
+void ReleaseStandardError(const char* firstLine)
+{
+#ifdef Q_OS_UNIX
+    if (HeldOutput) {
+        std::fflush(stderr);
+        dup2(StandardErrorHeld, STDERR_FILENO);
+        close(StandardErrorHeld);
+        StandardErrorHeld = -1;
+    }
+#endif
+    if (firstLine)
+        std::fputs(firstLine, stderr);
+#ifdef Q_OS_UNIX
+    if (HeldOutput) {
+        std::rewind(HeldOutput);
+        char buffer[4096];
+        std::size_t length;
+        while ((length = std::fread(buffer, 1, sizeof buffer, HeldOutput)) > 0)
+            std::fwrite(buffer, 1, length, stderr);
+        std::fclose(HeldOutput);
+        HeldOutput = nullptr;
+    }
+#endif
+    std::fflush(stderr);
+}
+
+void StartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        MessageHandlerBefore(type, context, message);
+        return;
+    }
+    ReleaseStandardError(NoDisplayLine);
+    // Reinstalling is no cure for a missing display.
+    QString detail = message;
+    detail.remove(QStringLiteral(" Reinstalling the application may fix this problem."));
+    std::fputs(qPrintable(qFormatLogMessage(type, context, detail)), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    std::fflush(stdout);
+    // Qt is half built: nothing of it is torn down, nothing more is run.
+    std::_Exit(1);
+}
+
+// The arguments for the application object, from the program's; called
+// right before it is built.
+int& StartUp(char** argv)
+{
+    static char fallbackName[] = "hopsumw";
+    ProgramArguments[0] = argv && argv[0] ? argv[0] : fallbackName;
+    ProgramArgumentCount = 1;
+    HoldStandardError();
+    MessageHandlerBefore = qInstallMessageHandler(StartUpMessage);
+    return ProgramArgumentCount;
+}
+
+// Called once the application object stands, with its platform open.
+void StartedUp()
+{
+    qInstallMessageHandler(MessageHandlerBefore);
+    ReleaseStandardError(nullptr);
+}
+
 }  // namespace
 
 QString ApplicationTitle(const QString& executablePath)
@@ -50,8 +166,10 @@ QString ApplicationTitle(const QString& executablePath)
     return name.left(1) + name.mid(1).toLower();
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(StartUp(argc > 0 ? argv : nullptr), ProgramArguments)
 {
+    StartedUp();
     setApplicationName(ApplicationTitle(applicationFilePath()));
     setWindowIcon(EmblemIcon());
     SetHandlerErrorSink(&TApplication::ShowError);

@@ -21,6 +21,10 @@ public:
     // Sets the application name to the title of the running executable and the
     // program's emblem as the icon of every window. No display name is set, so
     // the platform appends nothing to the windows' captions.
+    // The program takes no command line: Qt is given argv[0] alone, and argc
+    // and argv are left as they are. When no platform can be opened it
+    // prints "hopsumw: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)"
+    // on standard error, before Qt's own lines, and exits with status 1.
     TApplication(int& argc, char** argv);
 
     // Delivers the event; an exception that escapes the receiver's handler

@@ -9,6 +9,8 @@
 //   close  close the main window as the window system does for the window
 //          menu's Close or Alt+F4
 //   title  print the application title, then close as above
+//   layout print the caption, the outer frame's place and size, the layout
+//          direction and the platform, then close as above
 //   session-exit, session-close
 //          a whole session through key events: print the caption; brew two
 //          additions and print the texts shown; type a gravity of 1265 and
@@ -202,6 +204,18 @@ private:
         } else if (action == "close" || action == "title") {
             if (action == "title")
                 Report(QStringLiteral("title: ") + QCoreApplication::applicationName());
+            Report(QStringLiteral("drove: close"));
+            main->windowHandle()->close();
+        } else if (action == "layout") {
+            const QRect frame = main->frameGeometry();
+            // The caption as the window system has it.
+            Report(QStringLiteral("caption: ") + main->windowHandle()->title());
+            Report(QStringLiteral("frame: %1,%2 %3x%4")
+                       .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+            Report(QStringLiteral("direction: ")
+                   + (main->layoutDirection() == Qt::LeftToRight ? QStringLiteral("left to right")
+                                                                 : QStringLiteral("right to left")));
+            Report(QStringLiteral("platform: ") + QGuiApplication::platformName());
             Report(QStringLiteral("drove: close"));
             main->windowHandle()->close();
         } else if (action == "session-exit" || action == "session-close") {

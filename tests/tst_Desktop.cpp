@@ -175,15 +175,14 @@ void TestDesktop::aboutBoxIsCentredByItsFrame()
                             .arg(offset.x()).arg(offset.y())));
 }
 
-// The window's size on the X server, in its pixels, at the desktop's text
-// scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set), with no window
-// manager, so the outer size is the window's own: 520 x 375 at 96 DPI, grown
-// by the DPI's ratio once, whether Qt scales by a device pixel ratio or the
-// window scales its controls itself.
+// The window's outer frame on the X server, in its pixels, at the desktop's
+// text scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set): at 100,44
+// and 520 x 375 at 96 DPI, the size grown by the DPI's ratio once and the
+// place not at all, whether Qt scales by a device pixel ratio or the window
+// scales its controls itself. Under a window manager the frame is the one
+// it announces around the window; without one the window is its own frame.
 void TestDesktop::windowFollowsTheTextScale()
 {
-    if (WindowManagerRuns())
-        QSKIP("the frame is the window manager's");
     const int dpi = qEnvironmentVariableIsSet("HOPSUMW_TEST_XFT_DPI")
         ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
         : 96;
@@ -192,12 +191,32 @@ void TestDesktop::windowFollowsTheTextScale()
                                     {144, QStringLiteral("780x563")},
                                     {192, QStringLiteral("1040x750")}};
     QVERIFY2(sizes.contains(dpi), "no size for this DPI");
-    const QString info = Tool(QStringLiteral("xwininfo"),
-                              {QStringLiteral("-id"), QString::number(IBU_Calculator->winId())});
-    const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
-    const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
-    const QString size = width.match(info).captured(1) + u'x' + height.match(info).captured(1);
-    QCOMPARE(size, sizes.value(dpi));
+    const bool framed = WindowManagerRuns();
+    const QString window = QString::number(IBU_Calculator->winId());
+    auto outerFrame = [&] {
+        const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        auto number = [&info](const char* field) {
+            const QRegularExpression pattern(QLatin1String(field) + QStringLiteral(":\\s+(-?\\d+)"));
+            return pattern.match(info).captured(1).toInt();
+        };
+        QMargins frame;
+        if (framed) {
+            // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+            const QRegularExpression pattern(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+            const QRegularExpressionMatch extents = pattern.match(
+                Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+            if (!extents.hasMatch())
+                return QStringLiteral("no frame extents");
+            frame = QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(),
+                             extents.captured(2).toInt(), extents.captured(4).toInt());
+        }
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(number("Absolute upper-left X") - frame.left())
+            .arg(number("Absolute upper-left Y") - frame.top())
+            .arg(number("Width") + frame.left() + frame.right())
+            .arg(number("Height") + frame.top() + frame.bottom());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(outerFrame(), QStringLiteral("100,44 ") + sizes.value(dpi), 5000);
 }
 
 int main(int argc, char* argv[])

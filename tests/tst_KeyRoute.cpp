@@ -105,6 +105,10 @@ void tst_KeyRoute::numberField_data()
     row("Ctrl+Return", Qt::Key_Return, Ctrl, "", "character", 10);
     row("Escape", Qt::Key_Escape, None, "\x1b", "character", 27);
     row("Ctrl+A", Qt::Key_A, Ctrl, "\x01", "character", 1);
+    // Ctrl+H is the backspace character, which the handler takes like Backspace's.
+    row("Ctrl+H", Qt::Key_H, Ctrl, "\b", "character", 8);
+    row("Ctrl+H with no text", Qt::Key_H, Ctrl, "", "character", 8);
+    row("Ctrl+Shift+H", Qt::Key_H, Ctrl | Shift, "\b", "character", 8);
     row("Ctrl+C", Qt::Key_C, Ctrl, "\x03", "character", 3);
     row("Ctrl+V", Qt::Key_V, Ctrl, "\x16", "character", 22);
     row("Ctrl+Shift+V", Qt::Key_V, Ctrl | Shift, "\x16", "character", 22);
@@ -227,6 +231,7 @@ void tst_KeyRoute::resultBox_data()
     row("Tab", Qt::Key_Tab, None, "\t");
     row("Down", Qt::Key_Down, None, "");
     row("Backspace", Qt::Key_Backspace, None, "\b");
+    row("Ctrl+H", Qt::Key_H, Ctrl, "\b");
 }
 
 void tst_KeyRoute::resultBox()

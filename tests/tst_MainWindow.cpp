@@ -183,7 +183,7 @@ void TestMainWindow::Click(QWidget* control)
 //   Q=1.050     click into a field (Q A T G V) and type the text
 //   !Calculate  click a push or radio button (Calculate Continue Reset About Exit US Metric)
 //   V^2E38      click into a field, select all and paste the text with Shift+Insert
-//   Q+BS        click into a field and press Backspace (also +Tab, +Left)
+//   Q+BS        click into a field and press Backspace (also +CtrlH, +Tab, +Left)
 void TestMainWindow::Run(const QString& script)
 {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
@@ -209,6 +209,10 @@ void TestMainWindow::Run(const QString& script)
             Press(Qt::Key_Insert, Qt::ShiftModifier);
             break;
         case u'+':
+            if (rest == u"CtrlH") {
+                Press(Qt::Key_H, Qt::ControlModifier);
+                break;
+            }
             Press(rest == u"BS"      ? Qt::Key_Backspace
                   : rest == u"Tab"   ? Qt::Key_Tab
                   : rest == u"Enter" ? Qt::Key_Return
@@ -339,6 +343,9 @@ void TestMainWindow::keyFilter_data()
     QTest::newRow("keypad 3") << Qt::Key_3 << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << "12" << "1237";
     QTest::newRow("point") << Qt::Key_Period << none << false << "12" << "12.7";
     QTest::newRow("Backspace") << Qt::Key_Backspace << none << false << "12" << "17";
+    // Ctrl+H types the backspace character, and the field deletes as for Backspace.
+    QTest::newRow("Ctrl+H deletes as Backspace") << Qt::Key_H << ctrl << false << "12" << "17";
+    QTest::newRow("Ctrl+H at the start deletes nothing") << Qt::Key_H << ctrl << true << "12" << "712";
     QTest::newRow("sixth character") << Qt::Key_6 << none << false << "12345" << "12345";
     QTest::newRow("Home (caret moves)") << Qt::Key_Home << none << false << "12" << "712";
     QTest::newRow("Delete at the start") << Qt::Key_Delete << none << true << "12" << "72";
@@ -417,6 +424,7 @@ void TestMainWindow::keystrokeLag_data()
     QTest::newRow("a digit in gravity") << "G=0" << "EEE" << "1|5|60|10|12.50";
     QTest::newRow("a discarded letter in quantity") << "Q=x" << "EEE" << "1|5|60|1|12.50";
     QTest::newRow("backspace in the one-character gravity") << "G+BS" << "EEE" << "1|5|60||12.50";
+    QTest::newRow("Ctrl+H in the one-character gravity") << "G+CtrlH" << "EEE" << "1|5|60||12.50";
     QTest::newRow("sixth character in the full volume") << "V=7" << "EEE" << "1|5|60|1|12.50";
     // Enter and Escape are characters for the handler, which discards them.
     QTest::newRow("Enter in gravity reaches the handler") << "G+Enter" << "EEE" << "1|5|60|1|12.50";

@@ -440,8 +440,12 @@ void tst_Soak::ModelKey(QWidget* target, const TKey& key)
             CalculateEnabled = true;
             ResetEnabled = true;
         }
-        if (ctrl)
-            return;  // control characters are discarded
+        if (ctrl) {
+            // Ctrl+H is the backspace character; other control characters are discarded.
+            if (key.Code == Qt::Key_H && !alt)
+                text = Backspaced(edit);
+            return;
+        }
         if (key.Code == Qt::Key_Backspace) {
             text = Backspaced(edit);
             return;

@@ -23,7 +23,9 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,77 @@ int CaptionWidth(const QLabel* label)
     return qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
 }
 
+// A box as drawn on the screen.
+QImage Drawn(QWidget* box)
+{
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The columns of a picture in which it differs from another of the same size.
+std::pair<int, int> DifferingColumns(const QImage& a, const QImage& b)
+{
+    int first = a.width();
+    int last = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// Whether a box cannot show the start and the end of its text at once: a
+// box of its size, font and kind draws the text differently with its caret
+// at the start and at the end.
+bool WiderThanItsBox(const QLineEdit* box)
+{
+    QLineEdit reference(box->parentWidget());
+    reference.setGeometry(box->geometry());
+    reference.setReadOnly(box->isReadOnly());
+    reference.setFocusPolicy(box->focusPolicy());
+    reference.show();
+    reference.setText(box->text());
+    reference.setCursorPosition(0);
+    const QImage start = Drawn(&reference);
+    reference.setCursorPosition(int(box->text().size()));
+    return Drawn(&reference) != start;
+}
+
+// Whether a result box shows the start of its text: the box is compared with
+// a box of its size, font and kind that holds the first character alone,
+// which fits and so is drawn where the text starts. Over that character's
+// first half the two must agree.
+QString StartShown(QLineEdit* box)
+{
+    const QString text = box->text();
+    if (text.isEmpty())
+        return QStringLiteral("empty");
+    QLineEdit reference(box->parentWidget());
+    reference.setGeometry(box->geometry());
+    reference.setReadOnly(box->isReadOnly());
+    reference.setFocusPolicy(box->focusPolicy());
+    reference.show();
+    const QImage empty = Drawn(&reference);
+    reference.setText(text.left(1));
+    const QImage first = Drawn(&reference);
+    const auto [inkLeft, inkRight] = DifferingColumns(empty, first);
+    if (inkRight < 0)
+        return QStringLiteral("no ink for %1").arg(text.left(1));
+    const QImage shown = Drawn(box);
+    if (shown.size() != first.size())
+        return QStringLiteral("sizes differ");
+    // The next character's ink may touch the first one's last columns.
+    const int upTo = (inkLeft + inkRight) / 2;
+    const auto [left, right] = DifferingColumns(shown.copy(0, 0, upTo + 1, shown.height()),
+                                                first.copy(0, 0, upTo + 1, first.height()));
+    Q_UNUSED(right);
+    if (left <= upTo)
+        return QStringLiteral("\"%1\" drawn otherwise from column %2, where \"%3\" spans %4 to %5")
+            .arg(text).arg(left).arg(text.left(1)).arg(inkLeft).arg(inkRight);
+    return QStringLiteral("start of \"%1\"").arg(text);
+}
+
 }  // namespace
 
 class TestTextScale : public QObject {
@@ -76,6 +149,7 @@ private slots:
     void aboutBoxControls();
     void windowsScaleAsAWhole_data();
     void windowsScaleAsAWhole();
+    void resultBoxesShowTheStartOfTheirNumber();
 
 private:
     std::unique_ptr<TIBU_Calculator> Window;
@@ -225,7 +299,8 @@ void TestTextScale::windowsScaleAsAWhole_data()
 }
 
 // The main window's outer size and the About box's client area grow with
-// the controls, so that Exit and OK stay inside their windows.
+// the controls, so that Exit and OK stay inside their windows; the main
+// window's place does not move.
 void TestTextScale::windowsScaleAsAWhole()
 {
     QFETCH(int, dpi);
@@ -238,6 +313,9 @@ void TestTextScale::windowsScaleAsAWhole()
         QSKIP("another DPI's row");
 
     QCOMPARE(Window->frameGeometry().size(), mainOuter);
+    // The place is the screen's own pixel 100,44 at every scale, whatever
+    // ratio Qt scales by.
+    QCOMPARE(Window->frameGeometry().topLeft() * Window->devicePixelRatioF(), QPoint(100, 44));
     QCOMPARE(AboutBox->size(), aboutClient);
     QCOMPARE(AboutBox->minimumSize(), aboutClient);
     QCOMPARE(AboutBox->maximumSize(), aboutClient);
@@ -247,6 +325,45 @@ void TestTextScale::windowsScaleAsAWhole()
     const QRect exitInWindow(Window->ExitButton->mapTo(Window.get(), QPoint(0, 0)), exitButton.size());
     QVERIFY(Window->rect().contains(exitInWindow));
     QVERIFY(AboutBox->rect().contains(okButton));
+}
+
+// A result wider than its box shows its first digits, so that it is never
+// read as a number ten times smaller; after each text set in either box.
+// 10 oz of 5 % alpha for 60 minutes at gravity .5 give 23826.2 IBU in 5 gal
+// and a hundred times that, 2382615.1, in .05 gal: worked in double
+// precision, 23826.151 and 2382615.112, and 2406441.263 for the sum.
+void TestTextScale::resultBoxesShowTheStartOfTheirNumber()
+{
+    QLineEdit* const addition = Window->ThisAdditionIBU;
+    QLineEdit* const total = Window->CumulativeIBU;
+    auto calculate = [this](const char* volume) {
+        Window->EditQuantity->setText(QStringLiteral("10"));
+        Window->EditAlpha->setText(QStringLiteral("5"));
+        Window->EditTime->setText(QStringLiteral("60"));
+        Window->EditGravity->setText(QStringLiteral(".5"));
+        Window->EditVolume->setText(QLatin1String(volume));
+        Window->CalculateButton->click();
+    };
+
+    calculate(".05");
+    QCOMPARE(StartShown(addition), QStringLiteral("start of \"2382615.1\""));
+    QCOMPARE(StartShown(total), QStringLiteral("start of \"2382615.1\""));
+    // The check means something only while the text is wider than its box.
+    QVERIFY(WiderThanItsBox(addition));
+    QVERIFY(WiderThanItsBox(total));
+
+    Window->ContinueButton->click();
+    QCOMPARE(StartShown(addition), QStringLiteral("empty"));
+    QCOMPARE(StartShown(total), QStringLiteral("start of \"2382615.1\""));
+
+    calculate("5");
+    QCOMPARE(StartShown(addition), QStringLiteral("start of \"23826.2\""));
+    QCOMPARE(StartShown(total), QStringLiteral("start of \"2406441.3\""));
+    QVERIFY(WiderThanItsBox(total));
+
+    Window->ResetButton->click();
+    QCOMPARE(StartShown(addition), QStringLiteral("empty"));
+    QCOMPARE(StartShown(total), QStringLiteral("empty"));
 }
 
 QTEST_MAIN(TestTextScale)

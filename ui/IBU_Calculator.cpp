@@ -10,6 +10,7 @@
 #include "HopAddition.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
+#include "ScreenPixels.h"
 #include "WindowStyle.h"
 
 #include <QAccessibleWidget>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <initializer_list>
 #include <optional>
@@ -38,7 +40,8 @@ THandlerErrorSink HandlerErrorSink = nullptr;
 // Outer (frame) size of the window as first shown, at 96 DPI; it scales
 // with the text like the controls, so that they stay inside it.
 constexpr QSize OuterSize(520, 375);
-// The place is the frame's top-left corner on the screen and is not scaled.
+// The place is the frame's top-left corner on the screen, in the screen's
+// own pixels, and is not scaled.
 constexpr QPoint OuterPosition(100, 44);
 
 // Labels keep the height of one line of the window font (16 px at 96 DPI);
@@ -58,6 +61,15 @@ calc::Real48 FieldValue(const QLineEdit* edit)
 QString ResultText(calc::Real48 value)
 {
     return QString::fromStdString(calc::FormatIBU(calc::ToExtended(value)));
+}
+
+// Sets the text of a result box with its start in view, as the standard edit
+// control shows it: a number wider than the box then keeps its first digits
+// on the screen instead of its last.
+void ShowResult(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->home(false);
 }
 
 // Disables a button without handing its focus on: a focused button that is
@@ -106,7 +118,11 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(SystemFont(Scale));
-    move(OuterPosition);
+    // In Qt's device-independent pixels, which the screen's device pixel
+    // ratio turns into its own; on X11 the window is placed again in the
+    // screen's pixels when it is shown.
+    const qreal ratio = devicePixelRatioF();
+    move(qRound(OuterPosition.x() / ratio), qRound(OuterPosition.y() / ratio));
     resize(Scale.Scaled(OuterSize));
 
     // Every place and size below is the 96-DPI layout's, scaled with the text.
@@ -254,6 +270,16 @@ bool TIBU_Calculator::event(QEvent* event)
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        // Before the window is mapped, so that a window manager frames it in
+        // its place.
+        if (!PlacedInScreenPixels && CanPlaceInScreenPixels(this)) {
+            PlacedInScreenPixels = PlaceInScreenPixels(this, ScreenOuterFrame(), QMargins());
+            WatchFrameExtents(this, [this] {
+                if (!OuterSizeFitted && isVisible())
+                    FitOuterSize();
+            });
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         if (!OuterSizeFitted && isVisible())
@@ -265,10 +291,32 @@ bool TIBU_Calculator::event(QEvent* event)
     return handled;
 }
 
+// The outer frame as designed, in the screen's own pixels: at the designed
+// place, and as large as the design at the text scale of those pixels.
+QRect TIBU_Calculator::ScreenOuterFrame() const
+{
+    const QScreen* screen = this->screen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
+    return QRect(OuterPosition, TTextScale(dpi).Scaled(OuterSize));
+}
+
 // The window is designed by its outer size; the frame is known only once a
 // window manager has framed the window, so the client area is fitted then.
 void TIBU_Calculator::FitOuterSize()
 {
+    // On the screen's own pixels once the window manager has announced the
+    // frame; one that never does leaves it to Qt's own measure of the frame.
+    if (PlacedInScreenPixels) {
+        if (const std::optional<QMargins> frame = ScreenFrameExtents(this)) {
+            if (frame->isNull())
+                return;
+            OuterSizeFitted = true;
+            PlaceInScreenPixels(this, ScreenOuterFrame(), *frame);
+            return;
+        }
+        if (WindowManagerAnnouncesFrames())
+            return;
+    }
     const QSize frame = frameGeometry().size() - size();
     if (frame.isNull())
         return;
@@ -337,7 +385,14 @@ bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QCha
     const QChar character = KeyPress(edit, typed);
     if (character.isNull())
         return true;
-    if (character == QChar(Backspace) || key->text() == QString(character))
+    if (character == QChar(Backspace)) {
+        if (key->key() == Qt::Key_Backspace)
+            return false;  // the field handles the key itself
+        // Ctrl+H types the same character, which the field would ignore.
+        edit->backspace();
+        return true;
+    }
+    if (key->text() == QString(character))
         return false;  // the field handles the key itself
     edit->insert(QString(character));
     return true;
@@ -479,9 +534,9 @@ void TIBU_Calculator::CalculateButtonClick()
     const std::optional<calc::Real48> result = calc::ComputeAdditionIBU(addition, MetricUnits);
     if (!result)
         return;
-    ThisAdditionIBU->setText(ResultText(*result));
+    ShowResult(ThisAdditionIBU, ResultText(*result));
     TotalIBU = calc::AccumulateTotal(TotalIBU, *result);
-    CumulativeIBU->setText(ResultText(TotalIBU));
+    ShowResult(CumulativeIBU, ResultText(TotalIBU));
     EditQuantity->setText(QString());
     EditAlpha->setText(QString());
     EditTime->setText(QString());
@@ -495,15 +550,15 @@ void TIBU_Calculator::ContinueButtonClick()
 {
     CalculateButton->setEnabled(true);
     EditQuantity->setFocus();
-    ThisAdditionIBU->setText(QString());
+    ShowResult(ThisAdditionIBU, QString());
     DisableButton(ContinueButton);
 }
 
 void TIBU_Calculator::ResetButtonClick()
 {
     TotalIBU = calc::Real48{};
-    ThisAdditionIBU->setText(QString());
-    CumulativeIBU->setText(QString());
+    ShowResult(ThisAdditionIBU, QString());
+    ShowResult(CumulativeIBU, QString());
     EditQuantity->setText(QString());
     EditAlpha->setText(QString());
     EditTime->setText(QString());
