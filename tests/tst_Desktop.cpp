@@ -178,8 +178,9 @@ void TestDesktop::aboutBoxIsCentredByItsFrame()
 // The window's size on the X server, in its pixels, at the desktop's text
 // scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set), with no window
 // manager, so the outer size is the window's own: 520 x 375 at 96 DPI, grown
-// by the DPI's ratio once, whether Qt scales by a device pixel ratio or the
-// window scales its controls itself.
+// once by the ratio of the text height to 16 px, whether Qt scales by a
+// device pixel ratio or the window scales its controls itself. At 110 DPI
+// the text is 18 px high, and 18/16 is not 110/96.
 void TestDesktop::windowFollowsTheTextScale()
 {
     if (WindowManagerRuns())
@@ -188,6 +189,7 @@ void TestDesktop::windowFollowsTheTextScale()
         ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
         : 96;
     const QHash<int, QString> sizes{{96, QStringLiteral("520x375")},
+                                    {110, QStringLiteral("585x422")},
                                     {120, QStringLiteral("650x469")},
                                     {144, QStringLiteral("780x563")},
                                     {192, QStringLiteral("1040x750")}};
