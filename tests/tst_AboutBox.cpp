@@ -392,17 +392,19 @@ void TestAboutBox::firstShowIsCentredLaterShowsWhereItWasLeft()
     // The main window is off the screen's centre, so centring on it would show.
     QVERIFY(Main->frameGeometry().center() != box.screen()->geometry().center());
 
-    QPoint firstCentre;
+    QRect firstFrame;
     ExecWhile(&box, [&] {
-        firstCentre = box.frameGeometry().center();
+        firstFrame = box.frameGeometry();
         // Dragged by the user: the window system moves it, not the program.
         box.windowHandle()->setFramePosition(QPoint(37, 41));
         QTest::qWait(50);
         QTest::keyClick(box.OKButton, Qt::Key_Return);
     });
-    const QPoint screenCentre = box.screen()->geometry().center();
-    QVERIFY2((firstCentre - screenCentre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("centre %1,%2").arg(firstCentre.x()).arg(firstCentre.y())));
+    // The offscreen screen is 800 x 800 and its frame adds 2 px on each side:
+    // the 302 x 217 frame covers 249..550, centred to the pixel, and 291..507,
+    // where an odd height leaves the half pixel below.
+    QCOMPARE(box.screen()->geometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(firstFrame, QRect(249, 291, 302, 217));
 
     QPoint secondPlace;
     ExecWhile(&box, [&] {

@@ -9,6 +9,7 @@
 #include "IBU_Calculator.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -210,9 +211,9 @@ void TestApp::titleFromExecutablePath()
 
 void TestApp::noDisplayNameIsAppendedToCaptions()
 {
-    // The running test's own title follows the rule.
-    QCOMPARE(QCoreApplication::applicationName(),
-             ApplicationTitle(QCoreApplication::applicationFilePath()));
+    // The running test's own title follows the rule: the executable tst_App
+    // has the title tst_app.
+    QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("tst_App"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tst_app"));
 
     // Window systems append the display name to captions only when one was

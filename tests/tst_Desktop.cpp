@@ -10,6 +10,7 @@
 #include "App.h"
 #include "IBU_Calculator.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +20,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -46,6 +52,96 @@ bool WindowManagerRuns()
     return Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
         .contains(QStringLiteral("window id"));
 }
+
+xcb_connection_t* Connection()
+{
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t Atom(const char* name)
+{
+    xcb_connection_t* c = Connection();
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The frame of a top-level window as the X server has it: the window's place
+// on the root window, grown by the extents its window manager set on it.
+QRect ServerFrame(xcb_window_t window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    xcb_translate_coordinates_reply_t* place
+        = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, screen->root, 0, 0), nullptr);
+    xcb_get_property_reply_t* extents = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    QRect frame;
+    if (geometry && place && extents && xcb_get_property_value_length(extents) == 16) {
+        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents));  // left, right, top, bottom
+        frame = QRect(place->dst_x - int(e[0]), place->dst_y - int(e[2]), geometry->width + int(e[0] + e[1]),
+                      geometry->height + int(e[2] + e[3]));
+    }
+    std::free(geometry);
+    std::free(place);
+    std::free(extents);
+    return frame;
+}
+
+// What the window manager tells one window: the extents of its frame (the
+// property _NET_FRAME_EXTENTS), and then, in a configure of its own, where
+// it put the window. A program that knows its frame only from the extents
+// moves itself once they arrive, and the window manager answers that move
+// with such a configure too.
+class TFrameWatch : public QAbstractNativeEventFilter {
+public:
+    explicit TFrameWatch(xcb_window_t window) : Window(window), Extents(Atom("_NET_FRAME_EXTENTS"))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~TFrameWatch() override { qApp->removeNativeEventFilter(this); }
+    TFrameWatch(const TFrameWatch&) = delete;
+    TFrameWatch& operator=(const TFrameWatch&) = delete;
+
+    // The extents have been told, and the window manager's last configure
+    // since then put the window where the program now wants it.
+    bool Confirms(QPoint wanted) const { return ExtentsTold && Reported && *Reported == wanted; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        constexpr std::uint8_t SentByAClient = 0x80;  // the window manager's, not the server's
+        switch (event->response_type & ~SentByAClient) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (p->window == Window && p->atom == Extents && p->state == XCB_PROPERTY_NEW_VALUE)
+                ExtentsTold = true;
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            // Sent by the window manager, in root coordinates.
+            const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (c->window == Window && ExtentsTold && (event->response_type & SentByAClient) != 0)
+                Reported = QPoint(c->x, c->y);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t Window;
+    xcb_atom_t Extents;
+    bool ExtentsTold = false;
+    std::optional<QPoint> Reported;
+};
 
 }  // namespace
 
@@ -146,47 +242,58 @@ void TestDesktop::middleClickPastesTheSelectionCutToFiveCharacters()
 }
 
 // Under a window manager the box's outer frame, title bar included, is
-// centred on the screen the first time it is shown.
+// centred on the screen the first time it is shown. The frame is measured on
+// the X server once the window manager has told the box its extents and has
+// answered, with a configure, the move the box made on learning them.
 void TestDesktop::aboutBoxIsCentredByItsFrame()
 {
-    if (!WindowManagerRuns())
+    if (!WindowManagerRuns()) {
+        if (qEnvironmentVariableIsSet("HOPSUMW_X11_WM"))
+            QFAIL("the session's window manager is not running");
         QSKIP("no window manager to frame the box");
+    }
+    const auto window = xcb_window_t(AboutBox->winId());
+    TFrameWatch watch(window);
+    bool confirmed = false;
     QRect frame;
     QMargins margins;
     QTimer::singleShot(0, AboutBox, [&] {
-        if (QTest::qWaitForWindowActive(AboutBox)) {
-            QTest::qWait(500);  // the frame is known and any correction made
-            frame = AboutBox->frameGeometry();
-            margins = AboutBox->windowHandle()->frameMargins();
-        }
+        confirmed = QTest::qWaitFor([&] { return watch.Confirms(AboutBox->geometry().topLeft()); }, 10000);
+        frame = ServerFrame(window);
+        margins = AboutBox->windowHandle()->frameMargins();
         AboutBox->OKButton->click();
     });
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, AboutBox, [] { AboutBox->done(-1); });
-    guard.start(10000);
+    guard.start(20000);
     QCOMPARE(AboutBox->exec(), int(QDialog::Accepted));
-    QVERIFY2(margins.top() > margins.bottom(), "the box has no title bar");
     const QPoint screenCentre = AboutBox->screen()->geometry().center();
     const QPoint offset = frame.center() - screenCentre;
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5,%6")
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                            .arg(offset.x()).arg(offset.y())));
+    const QString place = QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5,%6")
+                              .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                              .arg(offset.x()).arg(offset.y());
+    QVERIFY2(confirmed, qPrintable(QStringLiteral("the window manager told no frame, or did not answer "
+                                                  "the box's move; ") + place));
+    QVERIFY2(margins.top() > margins.bottom(), "the box has no title bar");
+    QVERIFY2(offset.isNull(), qPrintable(place));
 }
 
 // The window's outer frame on the X server, in its pixels, at the desktop's
 // text scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set): at 100,44
-// and 520 x 375 at 96 DPI, the size grown by the DPI's ratio once and the
-// place not at all, whether Qt scales by a device pixel ratio or the window
-// scales its controls itself. Under a window manager the frame is the one
-// it announces around the window; without one the window is its own frame.
+// and 520 x 375 at 96 DPI, the size grown once by the ratio of the text
+// height to 16 px and the place not at all, whether Qt scales by a device
+// pixel ratio or the window scales its controls itself. At 110 DPI the text
+// is 18 px high, and 18/16 is not 110/96. Under a window manager the frame is
+// the one it announces around the window; without one the window is its own
+// frame.
 void TestDesktop::windowFollowsTheTextScale()
 {
     const int dpi = qEnvironmentVariableIsSet("HOPSUMW_TEST_XFT_DPI")
         ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
         : 96;
     const QHash<int, QString> sizes{{96, QStringLiteral("520x375")},
+                                    {110, QStringLiteral("585x422")},
                                     {120, QStringLiteral("650x469")},
                                     {144, QStringLiteral("780x563")},
                                     {192, QStringLiteral("1040x750")}};

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -36,6 +37,33 @@ QString Hex(ExtendedBits b)
 }
 
 // --- Operands in the manner of TestFloat ---------------------------------
+
+constexpr std::uint16_t EdgeExponents[] = {0, 1, 2, 3, 62, 63, 64, 65, 0x3FFD, 0x3FFE, 0x3FFF, 0x4000,
+                                           0x4001, 0x403E, 0x403F, 0x7FFC, 0x7FFD, 0x7FFE, 0x7FFF};
+
+// One significand of each shape the random source draws: one bit, the top and
+// the bottom bit, all ones, all ones above or below the middle, two leading
+// bits, and the bits below the leading one. With exponent 0 they lose their
+// leading bit (zero, the smallest and the largest denormal among them), with
+// 0x7FFF they keep it (infinity, quiet and signalling NaNs).
+constexpr std::uint64_t EdgeSignificands[] = {0x8000000000000000, 0x8000000000000001, 0xFFFFFFFFFFFFFFFF,
+                                              0xFFFFFFFF00000000, 0x00000000FFFFFFFF, 0xC000000000000000,
+                                              0x7FFFFFFFFFFFFFFF, 0x0000000000000001};
+
+// Every edge exponent with every edge significand, both signs, canonical as
+// OperandSource::Operand makes them.
+std::vector<ExtendedBits> EdgeOperands()
+{
+    std::vector<ExtendedBits> operands;
+    for (const std::uint16_t exponent : EdgeExponents)
+        for (const std::uint64_t shape : EdgeSignificands)
+            for (const std::uint16_t sign : {std::uint16_t{0}, std::uint16_t{0x8000}}) {
+                const std::uint64_t significand = exponent == 0 ? shape & ~(std::uint64_t{1} << 63)
+                                                                : shape | std::uint64_t{1} << 63;
+                operands.push_back({static_cast<std::uint16_t>(sign | exponent), significand});
+            }
+    return operands;
+}
 
 class OperandSource {
 public:
@@ -60,11 +88,9 @@ public:
 
     std::uint16_t Exponent()
     {
-        static constexpr std::uint16_t Edges[] = {0, 1, 2, 3, 62, 63, 64, 65, 0x3FFD, 0x3FFE, 0x3FFF, 0x4000,
-                                                  0x4001, 0x403E, 0x403F, 0x7FFC, 0x7FFD, 0x7FFE, 0x7FFF};
         const std::uint64_t r = Random();
         switch (Random() % 4) {
-        case 0: return Edges[r % std::size(Edges)];
+        case 0: return EdgeExponents[r % std::size(EdgeExponents)];
         case 1: return static_cast<std::uint16_t>(r % 0x8000);
         default: return static_cast<std::uint16_t>(0x3FFF - 80 + static_cast<int>(r % 161));
         }
@@ -241,6 +267,30 @@ ExtendedBits Uniform(std::mt19937_64& random, const char* lo, const char* hi)
     return x;
 }
 
+// ln m rounded to 64 bits, for m half way between two adjacent extended
+// values in [1, 2): 1 + d on the 64-bit grid plus half its unit, 2^-64, with d
+// uniform in [lo, hi]. For small d, x = ln m is near d, so its own rounding
+// moves e^x = m (1 + x - ln m) by less than half a unit of x's last place.
+ExtendedBits LnOfMidpoint(std::mt19937_64& random, const char* lo, const char* hi)
+{
+    const ExtendedBits d = Uniform(random, lo, hi);
+    mpfr_t m, half;
+    mpfr_inits2(256, m, half, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_uj_2exp(m, d.Significand, (d.SignExponent & 0x7FFF) - 16383 - 63, MPFR_RNDN);
+    mpfr_add_ui(m, m, 1, MPFR_RNDN);
+    mpfr_prec_round(m, 64, MPFR_RNDN);
+    mpfr_prec_round(m, 256, MPFR_RNDN);
+    mpfr_set_ui_2exp(half, 1, -64, MPFR_RNDN);
+    mpfr_add(m, m, half, MPFR_RNDN);
+    mpfr_log(m, m, MPFR_RNDN);
+    mpfr_prec_round(m, 64, MPFR_RNDN);
+    const mpfr_exp_t e = mpfr_get_exp(m);  // m = f * 2^e, 1/2 <= f < 1
+    mpfr_mul_2si(m, m, 64 - e, MPFR_RNDN);
+    const std::uint64_t significand = mpfr_get_uj(m, MPFR_RNDN);
+    mpfr_clears(m, half, static_cast<mpfr_ptr>(nullptr));
+    return {static_cast<std::uint16_t>(e - 1 + 16383), significand};
+}
+
 }  // namespace
 
 class tst_Extended : public QObject {
@@ -261,6 +311,7 @@ private slots:
     void transcendentalSpecialOperands();
     void mpfrBridge_data();
     void mpfrBridge();
+    void lnOfArgumentsSharingASignificand();
 };
 
 void tst_Extended::arithmeticMatchesX87_data()
@@ -279,19 +330,30 @@ void tst_Extended::arithmeticMatchesX87()
 #if IBU_HAVE_X87
     QFETCH(char, op);
     QFETCH(quint64, seed);
-    const long pairs = SweepSize(10'000'000);
-    OperandSource source(seed);
     long mismatches = 0;
-    for (long i = 0; i < pairs; ++i) {
-        const ExtendedBits a = source.Operand();
-        const ExtendedBits b = source.Next() % 2 ? source.Partner(a) : source.Operand();
+    auto check = [&](ExtendedBits a, ExtendedBits b) {
         const ExtendedBits hardware = HardwareOperation(op, a, b);
         const ExtendedBits software = SoftwareOperation(op, a, b);
         if (!(hardware == software) && ++mismatches <= 5)
             qWarning("%s %c %s: x87 %s, software %s", qPrintable(Hex(a)), op, qPrintable(Hex(b)),
                      qPrintable(Hex(hardware)), qPrintable(Hex(software)));
+    };
+    // Every pair of edge operands once, whatever the seed draws after them.
+    const std::vector<ExtendedBits> edges = EdgeOperands();
+    for (const ExtendedBits a : edges)
+        for (const ExtendedBits b : edges)
+            check(a, b);
+    const long edgePairs = static_cast<long>(edges.size() * edges.size());
+    const long edgeMismatches = mismatches;
+
+    const long pairs = SweepSize(10'000'000);
+    OperandSource source(seed);
+    for (long i = 0; i < pairs; ++i) {
+        const ExtendedBits a = source.Operand();
+        check(a, source.Next() % 2 ? source.Partner(a) : source.Operand());
     }
-    qInfo("%ld operand pairs, %ld mismatches", pairs, mismatches);
+    qInfo("%ld edge pairs, %ld mismatches; %ld random pairs, %ld mismatches", edgePairs, edgeMismatches, pairs,
+          mismatches - edgeMismatches);
     QCOMPARE(mismatches, 0L);
 #else
     QSKIP("no x87 long double on this host to compare the software type with");
@@ -363,6 +425,14 @@ void tst_Extended::comparisons()
     QVERIFY(minusThree < two && two > minusThree && minusThree <= minusThree);
     QVERIFY(zero < denormal && -denormal < minusZero);
     QVERIFY(SoftExtended(-4) < minusThree);
+    // A pseudo-denormal, exponent field 0 with the leading bit set, is worth
+    // 2^-16382, as its normal twin with exponent field 1 is.
+    const SoftExtended pseudoDenormal = calc::FromBits<SoftExtended>({0, 0x8000000000000000});
+    const SoftExtended twin = calc::FromBits<SoftExtended>({1, 0x8000000000000000});
+    QVERIFY(pseudoDenormal == twin && !(pseudoDenormal < twin) && !(twin < pseudoDenormal));
+#if IBU_HAVE_X87
+    QVERIFY(calc::FromBits<long double>({0, 0x8000000000000000}) == calc::FromBits<long double>({1, 0x8000000000000000}));
+#endif
     QCOMPARE(Hex(calc::BitsOf(-zero)), QStringLiteral("8000 0000000000000000"));
     QCOMPARE(Hex(calc::BitsOf(SoftExtended(-5))), QStringLiteral("C001 A000000000000000"));
     QCOMPARE(Hex(calc::BitsOf(SoftExtended(std::int64_t{-0x7FFFFFFFFFFFFFFF} - 1))), QStringLiteral("C03E 8000000000000000"));
@@ -444,8 +514,11 @@ void tst_Extended::transcendentalsCorrectlyRounded_data()
     QTest::addColumn<QString>("hi");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("logOfArgument");  // draw ln(arg) uniformly: arguments over many octaves
-    auto row = [](const char* tag, bool isExp, const char* lo, const char* hi, int count, bool logScale = false) {
-        QTest::newRow(tag) << isExp << QString::fromLatin1(lo) << QString::fromLatin1(hi) << count << logScale;
+    QTest::addColumn<bool>("nearMidpoint");  // exp of ln(1 + d) for d in [lo, hi], 1 + d half way (see LnOfMidpoint)
+    auto row = [](const char* tag, bool isExp, const char* lo, const char* hi, int count, bool logScale = false,
+                  bool nearMidpoint = false) {
+        QTest::newRow(tag) << isExp << QString::fromLatin1(lo) << QString::fromLatin1(hi) << count << logScale
+                           << nearMidpoint;
     };
     row("exp near the upper domain limit", true, "11355", "11356.6", 150'000);
     row("exp near the lower domain limit", true, "-11356.6", "-11355", 150'000);
@@ -454,6 +527,10 @@ void tst_Extended::transcendentalsCorrectlyRounded_data()
     row("exp of tiny arguments", true, "-46", "-2", 100'000, true);  // |x| from 1e-20 to 0.1
     row("exp of (gravity - 1) ln base", true, "-11356.6", "8.99", 150'000);
     row("exp of time * -0.04", true, "-4000", "0", 150'000);
+    // d from 2^-40 to 2^-34: e^x lands within 2^-99 of the half-way point,
+    // where the fast path must leave the decision to MPFR.
+    row("exp next to half-way points", true, "9.094947017729282379150390625e-13", "5.82076609134674072265625e-11",
+        20'000, false, true);
     row("ln over the whole range", false, "-11398", "11356", 100'000, true);
     row("ln near 1", false, "0.999", "1.001", 50'000);
     row("ln of gravity-like values", false, "0.0001", "99999", 50'000);
@@ -466,12 +543,15 @@ void tst_Extended::transcendentalsCorrectlyRounded()
     QFETCH(QString, hi);
     QFETCH(int, count);
     QFETCH(bool, logOfArgument);
+    QFETCH(bool, nearMidpoint);
     const long arguments = SweepSize(count);
     std::mt19937_64 random(static_cast<std::uint64_t>(qHash(lo) ^ qHash(hi)));
     long mismatches = 0, differFromC = 0;
     for (long i = 0; i < arguments; ++i) {
         ExtendedBits x;
-        if (logOfArgument) {
+        if (nearMidpoint) {
+            x = LnOfMidpoint(random, qPrintable(lo), qPrintable(hi));
+        } else if (logOfArgument) {
             const ExtendedBits l = Uniform(random, qPrintable(lo), qPrintable(hi));
             x = calc::ExpBits(l);  // spread over octaves; any pattern will do
             if (isExp)
@@ -521,6 +601,10 @@ void tst_Extended::expDomain()
         QCOMPARE(throws([&] { calc::Exp(calc::FromBits(in)); }), QString());
         QCOMPARE(throws([&] { calc::Exp(calc::FromBits(out)); }), invalid);
     }
+    // A NaN is no argument below the limit.
+    const ExtendedBits nan{0x7FFF, 0xC000000000000000};
+    QCOMPARE(throws([&] { calc::Exp(calc::FromBits<SoftExtended>(nan)); }), invalid);
+    QCOMPARE(throws([&] { calc::Exp(calc::FromBits(nan)); }), invalid);
     // e^11356.5233 is finite, just below the top of the range.
     QCOMPARE(Hex(calc::ExpBits(inside)).left(4), QStringLiteral("7FFE"));
 }
@@ -595,6 +679,16 @@ void tst_Extended::mpfrBridge()
     QCOMPARE(Hex(got), Hex(expected));
     QCOMPARE(eminAfter, mpfr_exp_t{-20000});
     QCOMPARE(emaxAfter, mpfr_exp_t{20000});
+}
+
+// ln keeps its last argument and result: arguments that share a significand
+// and differ in the exponent, one straight after the other, each get their own.
+void tst_Extended::lnOfArgumentsSharingASignificand()
+{
+    const ExtendedBits two{0x4000, 0x8000000000000000}, four{0x4001, 0x8000000000000000};
+    const ExtendedBits half{0x3FFE, 0x8000000000000000};
+    for (const ExtendedBits x : {two, four, two, half})
+        QCOMPARE(Hex(calc::LnBits(x)), Hex(Reference(mpfr_log, x)));
 }
 
 QTEST_APPLESS_MAIN(tst_Extended)

@@ -106,6 +106,14 @@ void tst_FormatIBU::text_data()
         "1039077441720549380.0");
     row("10^18", Nearest("1e18"), "1000000000000000000.0");
     row("stored 99999 row", Nearest("23415383455959089152"), "23415383455959089200.0");
+    // Above 2^60 the quotient by the power of ten, rounded to 64 bits, can end
+    // in an exact half, which goes to the even integer.
+    row("stored 64939309225211854848: the quotient's half goes down to even",
+        calc::ToExtended(Real48FromHex("C2 56 6B B1 4D 61")), "64939309225211854800.0");
+    row("stored 8874330989986333065216: the quotient's half goes down to even",
+        calc::ToExtended(Real48FromHex("C9 96 8C 0A 8A 70")), "8874330989986333060000.0");
+    row("stored 1097053725813358315033165381500928: the half after the division by 10 goes up to even",
+        calc::ToExtended(Real48FromHex("EE B0 13 0F 5B 58")), "1097053725813358320000000000000000.0");
     row("just below 10^36", Nearest("9.999999999999999e35"), "999999999999999900000000000000000000.0");
     row("10^36 is scientific", Nearest("1e36"), " 1.00000000000000000E+0036");
     row("negative scientific", Nearest("-1.5e40"), "-1.50000000000000000E+0040");
@@ -186,41 +194,79 @@ void tst_FormatIBU::halfWayNeighboursAgainstExactRounding()
     }
 }
 
-// Every stored real from 10^18 to 2^60 (about 1.15 * 10^18) is an integer V,
-// where the text is V / 10 rounded to nearest even, then a 0 and ".0". The
-// estimate of the decimal exponent is one too low there for most values.
+// Every stored real from 10^18 to 10^36 is an integer V. Its text is V's 18
+// leading digits as the formatter forms them, then zeros and ".0": V divided
+// by 10^(n - 17), one rounding to 64 bits, then rounded to an integer, to
+// nearest even; when that reaches 10^18 the estimate n was one too low, and
+// the integer is divided by 10 and rounded the same way once more. Both
+// roundings meet exact ties: the 64-bit quotient often ends in a half.
 void tst_FormatIBU::aboveTenTo18AgainstExactRounding()
 {
-    std::mt19937_64 random(18);
+    __extension__ using u128 = unsigned __int128;
     constexpr std::uint64_t TenTo18 = 1'000'000'000'000'000'000ULL;
-    constexpr std::uint64_t TwoTo60 = std::uint64_t{1} << 60;
+    const u128 tenTo36 = u128{TenTo18} * TenTo18;
+    long ties = 0;
+    // num / den rounded to 64 significant bits, then to an integer, both to
+    // nearest even; the quotient is at least 2^56 and below 2^64.
+    auto roundedQuotient = [&ties](u128 num, u128 den) {
+        const u128 whole = num / den;
+        int length = 0;
+        for (u128 w = whole; w != 0; w >>= 1)
+            ++length;
+        const int fractionBits = 64 - length;  // what the 64-bit significand keeps below the point
+        const u128 scaled = num << fractionBits;
+        u128 q = scaled / den;
+        const u128 r = scaled % den;
+        if (2 * r > den || (2 * r == den && (q & 1) != 0))
+            ++q;
+        if (fractionBits == 0)
+            return static_cast<std::uint64_t>(q);
+        u128 integer = q >> fractionBits;
+        const u128 rest = q & ((u128{1} << fractionBits) - 1);
+        const u128 half = u128{1} << (fractionBits - 1);
+        if (rest == half)
+            ++ties;
+        if (rest > half || (rest == half && (integer & 1) != 0))
+            ++integer;
+        return static_cast<std::uint64_t>(integer);
+    };
+
+    std::mt19937_64 random(18);
     long checked = 0;
-    while (checked < 200'000) {
+    while (checked < 300'000) {
         Real48 r;
         const std::uint64_t bits = random();
         for (std::size_t b = 1; b < 6; ++b)
             r.Bytes[b] = static_cast<std::uint8_t>(bits >> (8 * b));
         r.Bytes[5] &= 0x7F;
-        r.Bytes[0] = 129 + 59;  // [2^59, 2^60)
-        // V = (2^39 + fraction) * 2^20
+        const int b = 59 + static_cast<int>(random() % 61);  // [2^59, 2^120)
+        r.Bytes[0] = static_cast<std::uint8_t>(129 + b);
+        // V = (2^39 + fraction) * 2^(b - 39)
         std::uint64_t fraction = 0;
-        for (int b = 5; b >= 1; --b)
-            fraction = fraction << 8 | r.Bytes[static_cast<std::size_t>(b)];
-        const std::uint64_t v = ((std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))) << 20;
-        if (v < TenTo18 || v >= TwoTo60)
+        for (int i = 5; i >= 1; --i)
+            fraction = fraction << 8 | r.Bytes[static_cast<std::size_t>(i)];
+        const u128 v = u128{(std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))} << (b - 39);
+        if (v < TenTo18 || v >= tenTo36)
             continue;
-        std::uint64_t q = v / 10;
-        const std::uint64_t rest = v % 10;
-        if (rest > 5 || (rest == 5 && (q & 1) != 0))
-            ++q;
-        const std::string expected = std::to_string(q) + "0.0";
+        int n = (b * 19728) >> 16;  // floor(b log10 2), at most one too low
+        u128 power = 1;
+        for (int i = 0; i < n - 17; ++i)
+            power *= 10;
+        std::uint64_t digits = roundedQuotient(v, power);
+        if (digits >= TenTo18) {
+            digits = roundedQuotient(digits, 10);
+            ++n;
+        }
+        const std::string expected = std::to_string(digits) + std::string(static_cast<std::size_t>(n - 17), '0') + ".0";
         const std::string got = calc::FormatIBU(calc::ToExtended(r));
         if (got != expected)
-            QFAIL(qPrintable(QStringLiteral("%1 (%2): got %3, expected %4")
-                                 .arg(Real48ToHex(r), QString::number(v), QString::fromStdString(got),
-                                      QString::fromStdString(expected))));
+            QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
+                                 .arg(Real48ToHex(r), QString::fromStdString(got), QString::fromStdString(expected))));
         ++checked;
     }
+    qInfo("%ld stored values, %ld ties", checked, ties);
+    // The sweep met the ties it is there for.
+    QVERIFY(ties > 0);
 }
 
 QTEST_APPLESS_MAIN(tst_FormatIBU)

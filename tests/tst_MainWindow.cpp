@@ -20,6 +20,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -88,6 +90,8 @@ private slots:
     void inputMethodTextGoesThroughTheKeyPressHandler_data();
     void inputMethodTextGoesThroughTheKeyPressHandler();
     void inputMethodTextCountsAsAKeystroke();
+    void fieldsTakeNoDropAndShowNoMenu_data();
+    void fieldsTakeNoDropAndShowNoMenu();
     void noFocusAfterCalculate();
     void selectAllOnFocus_data();
     void selectAllOnFocus();
@@ -790,6 +794,53 @@ void TestMainWindow::inputMethodTextCountsAsAKeystroke()
     QApplication::sendEvent(Window->EditGravity, &event);
     QCOMPARE(Buttons(), QStringLiteral("EEE"));
     QCOMPARE(Window->EditGravity->text(), QStringLiteral("1"));
+}
+
+void TestMainWindow::fieldsTakeNoDropAndShowNoMenu_data()
+{
+    QTest::addColumn<QChar>("field");
+    QTest::newRow("EditQuantity") << QChar(u'Q');
+    QTest::newRow("EditAlpha") << QChar(u'A');
+    QTest::newRow("EditTime") << QChar(u'T');
+    QTest::newRow("EditGravity") << QChar(u'G');
+    QTest::newRow("EditVolume") << QChar(u'V');
+}
+
+// Text reaches a field only through the key filter and the paste keys: a
+// drag of text is refused, and neither a
+// right click nor the menu key opens the edit menu, whose Paste would pass
+// the filter. The events go to the window, as the window system delivers
+// them, which finds the control under the pointer or with the focus.
+void TestMainWindow::fieldsTakeNoDropAndShowNoMenu()
+{
+    QFETCH(QChar, field);
+    QLineEdit* edit = Field(field);
+    Run(QStringLiteral("%1=1").arg(field));
+    QWindow* window = Window->windowHandle();
+    const QPoint at = edit->mapTo(Window.get(), edit->rect().center());
+
+    QMimeData text;
+    text.setText(QStringLiteral("2E38"));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY(!enter.isAccepted());
+
+    auto openMenus = [] {
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible()) {
+                ++open;
+                w->close();
+            }
+        return open;
+    };
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(openMenus(), 0);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(window, &key);
+    QCOMPARE(openMenus(), 0);
+    QCOMPARE(Focus(), edit->objectName());
+    QCOMPARE(edit->text(), QStringLiteral("1"));
 }
 
 void TestMainWindow::noFocusAfterCalculate()

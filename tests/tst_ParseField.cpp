@@ -153,6 +153,10 @@ void tst_ParseField::grammar_data()
     row("1e+$a", zero);
     row("1e-$f", zero);
     row("1e$-5", zero);
+    // A decimal exponent takes the digits 0 to 9 only: 'a' is no digit ten.
+    row("1e1a", zero);
+    // Twenty digits are far past the limit; wrapped at 2^64 they would read 1.
+    row("1e18446744073709551617", zero);
     // Powers of ten beyond the exact table use the extended factors, one
     // rounding per factor: 10^38 = 10^6 * 10^32.
     row("2E38", Times(Extended(2), Times(Nearest("1e6"), Nearest("1e32"))));

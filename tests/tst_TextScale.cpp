@@ -186,7 +186,7 @@ void TestTextScale::fontsFollowTheDpi()
     struct Sizes {
         int Dpi, Window, Label;
     };
-    const Sizes table[] = {{96, 13, 11}, {120, 16, 14}, {144, 20, 17}, {192, 26, 22}};
+    const Sizes table[] = {{96, 13, 11}, {110, 15, 13}, {120, 16, 14}, {144, 20, 17}, {192, 26, 22}};
     const Sizes* sizes = nullptr;
     for (const Sizes& row : table)
         if (row.Dpi == ExpectedDpi())
@@ -290,6 +290,11 @@ void TestTextScale::windowsScaleAsAWhole_data()
     // 111,178 77x27; halves round up.
     QTest::newRow("96 DPI, nothing moves") << 96 << QSize(520, 375) << QSize(298, 213)
         << QRect(208, 24, 57, 25) << QRect(328, 16, 57, 25) << QRect(111, 178, 77, 27);
+    // 110 DPI is no multiple of 6: the text is 18 px high, not 18.33, so the
+    // layout grows by 18/16 and not by 110/96 (which makes DataGroupBox
+    // 321 x 221 instead of 316 x 217).
+    QTest::newRow("110 DPI, text 18 of 16") << 110 << QSize(585, 422) << QSize(335, 240)
+        << QRect(234, 27, 64, 28) << QRect(369, 18, 64, 28) << QRect(125, 200, 87, 31);
     QTest::newRow("120 DPI, 125 %") << 120 << QSize(650, 469) << QSize(373, 266)
         << QRect(260, 30, 71, 31) << QRect(410, 20, 71, 31) << QRect(139, 223, 96, 33);
     QTest::newRow("144 DPI, 150 %") << 144 << QSize(780, 563) << QSize(447, 320)

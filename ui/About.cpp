@@ -212,11 +212,17 @@ void TAboutBox::WatchForFrame(int looksLeft)
     });
 }
 
+// The client area is placed from the frame's margins as the window system
+// last told them. move() would place the frame by the frame's offset as of
+// the last move event, which still lacks the margins when they arrive
+// between two, and the box would sit off by the frame's left and top.
 void TAboutBox::CentreFrame()
 {
-    const QSize outer = size().grownBy(windowHandle()->frameMargins());
+    const QMargins frame = windowHandle()->frameMargins();
+    const QSize outer = size().grownBy(frame);
     const QRect screenRect = screen()->geometry();
-    move(screenRect.center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
+    const QPoint frameTopLeft = screenRect.center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2);
+    setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size()));
 }
 
 bool TAboutBox::event(QEvent* event)
