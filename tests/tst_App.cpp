@@ -212,8 +212,8 @@ void TestApp::titleFromExecutablePath()
 void TestApp::noDisplayNameIsAppendedToCaptions()
 {
     // The running test's own title follows the rule: the executable tst_App
-    // has the title tst_app.
-    QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("tst_App"));
+    // (tst_App.exe on Windows) has the title tst_app.
+    QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), QStringLiteral("tst_App"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tst_app"));
 
     // Window systems append the display name to captions only when one was
