@@ -63,12 +63,15 @@ endif()
 
 install(FILES ${HOPSUMW_DOC_BUILD_DIR}/gz/hopsumw.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The README for the program's users, not the developers' one, which speaks of
-# scripts/ and .ci/, which the package does not hold. The manual page sends
-# readers to it for where to report problems.
+# What lintian must not report, each with its reason in the file.
+install(FILES ${HOPSUMW_PACKAGING_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME hopsumw)
 install(FILES ${HOPSUMW_PACKAGING_DIR}/copyright
               ${HOPSUMW_DOC_BUILD_DIR}/gz/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README for the program's users, not the developers' one, which speaks of
+# scripts/ and .ci/, which the package does not hold. The manual page sends
+# readers to it for where to report problems.
 install(FILES ${HOPSUMW_PACKAGING_DIR}/README.user.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
 
