@@ -50,8 +50,10 @@ constexpr std::uint64_t EdgeSignificands[] = {0x8000000000000000, 0x800000000000
                                               0xFFFFFFFF00000000, 0x00000000FFFFFFFF, 0xC000000000000000,
                                               0x7FFFFFFFFFFFFFFF, 0x0000000000000001};
 
+#if IBU_HAVE_X87
 // Every edge exponent with every edge significand, both signs, canonical as
-// OperandSource::Operand makes them.
+// OperandSource::Operand makes them; walked against the x87, so only where
+// there is one.
 std::vector<ExtendedBits> EdgeOperands()
 {
     std::vector<ExtendedBits> operands;
@@ -64,6 +66,7 @@ std::vector<ExtendedBits> EdgeOperands()
             }
     return operands;
 }
+#endif
 
 class OperandSource {
 public:
