@@ -106,7 +106,6 @@ bool ParseNumber(std::string_view text, X& result)
     return true;
 }
 
-
 }  // namespace
 
 template <class X>
@@ -124,13 +123,12 @@ X ParseField(std::string_view text)
             ClearX87Flags(result);
             return result;
         }
+        // Otherwise the caller's environment comes back afterwards, with the
+        // flags it had cleared.
         std::feclearexcept(FE_ALL_EXCEPT);
-        std::fenv_t caller;
-        std::fegetenv(&caller);
-        SetX87DefaultControl();
+        const X87DefaultEnvironment environment;
         if (!ParseNumber(text, result))
             result = X(0);
-        std::fesetenv(&caller);
         return result;
     }
 #endif
