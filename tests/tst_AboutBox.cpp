@@ -284,8 +284,8 @@ void TestAboutBox::controls_data()
     row("Version", "Panel1", 88, 40, 48, 13, QStringLiteral("v" HOPSUMW_PROJECT_VERSION), labelFont);
     row("Copyright", "Panel1", 8, 80, 114, 13, QStringLiteral("\u00a9 2026 HOPSUMW"), labelFont);
     row("Comments", "Panel1", 8, 112, 252, 39,
-        QStringLiteral("Bitterness after the classic utilization tables for home brewers. "
-                       "Built with Qt; thanks to every brewer who tested it."),
+        QStringLiteral("Bitterness from the alpha acid per liter of wort, times a utilization "
+                       "that falls with gravity and rises with boil time."),
         labelFont);
     row("OKButton", "AboutBox", 111, 178, 77, 27, QStringLiteral("OK"), labelFont);
 }

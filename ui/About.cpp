@@ -148,9 +148,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2026 HOPSUMW"),
                           QRect(8, 80, 114, 13), Panel1, Scale);
     Comments = MakeLabel(QStringLiteral("Comments"),
-                         QStringLiteral("Bitterness after the classic utilization tables for "
-                                        "home brewers. Built with Qt; thanks to every brewer "
-                                        "who tested it."),
+                         QStringLiteral("Bitterness from the alpha acid per liter of wort, "
+                                        "times a utilization that falls with gravity and "
+                                        "rises with boil time."),
                          QRect(8, 112, 252, 39), Panel1, Scale);
     Comments->setWordWrap(true);
 
