@@ -2,45 +2,24 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Sourced by the session scripts (tests/*-session): a scratch folder, the
-# processes a session starts and stops again, a private Xvfb, and waiting
-# for what the program prints.
-#
-#   session_begin NAME    the folder $work, removed on exit, when the exit
-#                         trap also ends every process session_track took,
-#                         newest first, and before that, when the script
-#                         fails, calls session_on_failure if it is defined;
-#                         NAME begins the messages
-#   session_track PID     ends PID on exit
-#   session_xvfb [OPTION...]
-#                         a 1024x768x24 Xvfb of its own on a free display,
-#                         with no TCP, exported as DISPLAY
-#   session_wait_line PID FILE LINE TENTHS
-#                         waits up to TENTHS tenths of a second for FILE to
-#                         hold LINE, a whole line (carriage returns aside),
-#                         while PID runs; otherwise says why in $session_missed
-#                         and returns 1
-#   session_wait_exit PID TENTHS
-#                         waits up to TENTHS tenths of a second for PID to
-#                         end and puts its exit status in $session_status;
-#                         returns 1 when it is still running
+# Sourced by the session scripts (tests/*-session).
 
+# session_begin NAME: a scratch folder $work; on exit every process that
+# session_track took is ended, newest first, session_on_failure (when the
+# script defines it) speaks if the script failed, and $work goes.
 session_begin() {
     session_name=$1
     session_pids=()
     work=$(mktemp -d "${TMPDIR:-/tmp}/hopsumw-$1.XXXXXX")
     trap session_end EXIT
 }
-
 session_track() { session_pids+=("$1"); }
-
 session_end() {
-    local status=$? i pid
+    local status=$? i
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
-        pid=${session_pids[i]}
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        [ -n "${session_pids[i]}" ] || continue
+        kill "${session_pids[i]}" 2>/dev/null || true
+        wait "${session_pids[i]}" 2>/dev/null || true
     done
     if [ "$status" -ne 0 ] && declare -F session_on_failure >/dev/null; then
         session_on_failure || true
@@ -49,8 +28,9 @@ session_end() {
     exit "$status"
 }
 
+# session_xvfb [OPTION...]: an Xvfb of its own, 1024x768x24 on a free
+# display (it writes the number to the file), no TCP; DISPLAY names it.
 session_xvfb() {
-    # Xvfb picks a free display number and writes it to the file.
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
     session_track $!
@@ -69,49 +49,51 @@ session_xvfb() {
     export DISPLAY
 }
 
+# session_wait_line PID FILE LINE TENTHS: waits up to TENTHS tenths of a
+# second, while PID runs, for LINE as a whole line of FILE (carriage returns
+# aside); otherwise returns 1 with the reason in $session_missed.
 session_wait_line() {
-    local pid=$1 file=$2 line=$3 tenths=$4 _
-    for _ in $(seq "$tenths"); do
-        tr -d '\r' <"$file" | grep -qxF -- "$line" && return 0
-        if ! kill -0 "$pid" 2>/dev/null; then
-            session_missed="the program ended before the $line"
+    local _
+    for _ in $(seq "$4"); do
+        tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+        if ! kill -0 "$1" 2>/dev/null; then
+            session_missed="the program ended before the $3"
             return 1
         fi
         sleep 0.1
     done
-    tr -d '\r' <"$file" | grep -qxF -- "$line" && return 0
-    session_missed="the session did not reach the $line"
+    tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+    session_missed="the session did not reach the $3"
     return 1
 }
 
+# session_wait_exit PID TENTHS: waits up to TENTHS tenths of a second for PID
+# to end, with its exit status in $session_status; returns 1 if it runs on.
 session_wait_exit() {
-    local pid=$1 tenths=$2 _ i
-    for _ in $(seq "$tenths"); do
-        kill -0 "$pid" 2>/dev/null || break
+    local _ i
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && return 1
+    kill -0 "$1" 2>/dev/null && return 1
     session_status=0
-    wait "$pid" || session_status=$?
-    # Ended and waited for: nothing left for the exit trap to end.
+    wait "$1" || session_status=$?
     for i in "${!session_pids[@]}"; do
-        [ "${session_pids[i]}" = "$pid" ] && session_pids[i]=
+        [ "${session_pids[i]}" != "$1" ] || session_pids[i]=
     done
-    return 0
 }
 
 # session_check_transcript FILE HOW: FILE, the program's output, holds every
-# line of the expected session (tests/lib/session-transcript) and
-# "drove: HOW"; otherwise names the first missing line in $session_missed
-# and returns 1.
+# line of tests/lib/session-transcript and "drove: HOW"; otherwise returns 1
+# naming the first missing line in $session_missed.
 session_check_transcript() {
-    local file=$1 how=$2 lines line
-    lines=$(tr -d '\r' <"$file")
+    local lines line
+    lines=$(tr -d '\r' <"$1")
     while IFS= read -r line; do
         case $line in '#'* | '') continue ;; esac
         if ! grep -qxF -- "$line" <<<"$lines"; then
             session_missed="missing: $line"
             return 1
         fi
-    done < <(cat "${BASH_SOURCE[0]%/*}/session-transcript"; echo "drove: $how")
+    done < <(cat "${BASH_SOURCE[0]%/*}/session-transcript"; echo "drove: $2")
 }
