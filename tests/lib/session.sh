@@ -28,6 +28,15 @@ session_end() {
     exit "$status"
 }
 
+# session_fail MESSAGE: says MESSAGE, shows what the program printed on its
+# standard output and error ($work/out, $work/err) and fails.
+session_fail() {
+    echo "$session_name: $1" >&2
+    echo "--- program's output" >&2; cat "$work/out" >&2
+    echo "--- program's standard error" >&2; cat "$work/err" >&2
+    exit 1
+}
+
 # session_xvfb [OPTION...]: an Xvfb of its own, 1024x768x24 on a free
 # display (it writes the number to the file), no TCP; DISPLAY names it.
 session_xvfb() {
