@@ -254,6 +254,9 @@ void tst_HopAddition::noResult_data()
     // The validity test comes before the exponential: a huge time with a
     // missing gravity gives no result rather than an error.
     QTest::newRow("huge time, zero gravity") << QStringList{"1", "5", "1e9", "0", "5"} << false;
+    // In metric units nothing is converted: 1E38 grams are stored as they
+    // are, and the zero alpha ends the calculation without an error.
+    QTest::newRow("metric 1E38 grams with alpha 0") << QStringList{"1E38", "0", "60", "1.050", "5"} << true;
 }
 
 void tst_HopAddition::noResult()
@@ -275,6 +278,14 @@ void tst_HopAddition::errors_data()
     QTest::newRow("pasted time 3e5") << QStringList{"1", "5", "3e5", "1.050", "5"} << true << invalid;
     QTest::newRow("pasted 1E38 ounces overflow the conversion") << QStringList{"1E38", "5", "60", "1.050", "5"} << false << overflow;
     QTest::newRow("pasted 1E38 gallons overflow the conversion") << QStringList{"1", "5", "60", "1.050", "1E38"} << false << overflow;
+    // The U.S. conversion comes before the validity test: the quantity's
+    // store overflows even where another field would give no result.
+    QTest::newRow("pasted 1E38 ounces overflow before alpha 0 is seen")
+        << QStringList{"1E38", "0", "60", "1.050", "5"} << false << overflow;
+    QTest::newRow("pasted 1E38 ounces overflow before volume 0 is seen")
+        << QStringList{"1E38", "5", "60", "1.050", "0"} << false << overflow;
+    QTest::newRow("pasted 1E38 ounces overflow before the empty volume is seen")
+        << QStringList{"1E38", "5", "60", "1.050", ""} << false << overflow;
     QTest::newRow("result beyond the stored range") << QStringList{"1e38", "1e38", "60", ".5", "1e-38"} << true << overflow;
 }
 

@@ -611,6 +611,12 @@ void TestMainWindow::calculateOutcomes_data()
         << "Q=1 A=5 T=0 G=1.050" << "1|5|0|1.050|5" + unchanged << "";
     QTest::newRow("pasted 2E38 overflows")
         << "Q^2E38 A=5 T=60 G=1.050" << "2E38|5|60|1.050|5" + unchanged << "Floating point overflow";
+    // In U.S. units the quantity is converted before the fields are checked:
+    // its store overflows although alpha or the volume gives no result.
+    QTest::newRow("pasted 1E38 ounces overflow before alpha 0 is seen")
+        << "Q^1E38 A=0 T=60 G=1.050" << "1E38|0|60|1.050|5" + unchanged << "Floating point overflow";
+    QTest::newRow("pasted 1E38 ounces overflow before volume 0 is seen")
+        << "Q^1E38 A=5 T=60 G=1.050 V^0" << "1E38|5|60|1.050|0" + unchanged << "Floating point overflow";
     QTest::newRow("pasted exponent form is read")
         << "Q^1e0 A=5 T=60 G=1.050" << "||||5 -> 17.0 / 34.0, DEE, focus none" << "";
     QTest::newRow("paste is cut to five characters")
