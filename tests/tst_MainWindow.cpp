@@ -473,6 +473,12 @@ void TestMainWindow::buttonStates_data()
     QTest::newRow("U.S. after Metric") << calculated + " !Metric" << "!US" << "DEE";
     QTest::newRow("key while a field is empty") << "!Reset" << "Q=1" << "EDD";
     QTest::newRow("discarded key while a field is empty") << calculated << "Q=x" << "DEE";
+    // After Reset and the five fields typed, Reset is still disabled: the
+    // last field's keystroke saw it empty. Calculate enables it; one more key
+    // would have done so before.
+    QTest::newRow("Calculate after Reset and five fields") << "!Reset Q=1 A=5 T=60 G=1.050 V=5" << "!Calculate" << "DEE";
+    QTest::newRow("Calculate after Reset, five fields and one more key")
+        << "!Reset Q=1 A=5 T=60 G=1.050 V=5 V=0" << "!Calculate" << "DEE";
 }
 
 void TestMainWindow::buttonStates()
