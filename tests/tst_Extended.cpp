@@ -617,8 +617,9 @@ void tst_Extended::expDomain()
 // The last step of the domain edge, one unit in the last place apart. The
 // product of 400C B17217F7D1CF79AC (11356.5234062941439496797...) with log2 e
 // (3FFF B8AA3B295C17F0BC) rounds to 16384 exactly, which is refused; that of
-// ...79AB rounds to 16384 - 2^-50 (both by exact rational products in
-// Python, rounded to 64 bits). On each working type, for either sign.
+// ...79AB rounds to 16384 - 2^-50 (exact products in Python, rounded to 64
+// bits: tests/reference/extended-patterns.py). On each working type, for
+// either sign.
 void tst_Extended::expDomainEdge_data()
 {
     QTest::addColumn<bool>("software");

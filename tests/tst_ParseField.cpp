@@ -158,8 +158,8 @@ void tst_ParseField::grammar_data()
     row("1e18446744073709551617", zero);
     // Powers of ten beyond the exact table use the extended factors, one
     // rounding per factor, the lowest first. The patterns were worked out on
-    // exact fractions in Python, each product rounded to 64 bits, to nearest
-    // even. For 10^38 = 10^6 * 10^32 and 10^4932 = 10^4 * 10^64 * 10^256 *
+    // exact fractions in Python (tests/reference/extended-patterns.py), each
+    // product rounded to 64 bits, to nearest even. For 10^38 = 10^6 * 10^32 and 10^4932 = 10^4 * 10^64 * 10^256 *
     // 10^512 * 10^4096 the result is also the extended value nearest to the
     // decimal; for 10^33 = 10 * 10^32 it lies one unit above the nearest
     // (406C C5371912364CE305), and its quotient one below (3F91 A6274BBDD0FADD62).
