@@ -310,6 +310,8 @@ private slots:
     void transcendentalsCorrectlyRounded_data();
     void transcendentalsCorrectlyRounded();
     void expDomain();
+    void expDomainEdge_data();
+    void expDomainEdge();
     void transcendentalSpecialOperands_data();
     void transcendentalSpecialOperands();
     void mpfrBridge_data();
@@ -610,6 +612,53 @@ void tst_Extended::expDomain()
     QCOMPARE(throws([&] { calc::Exp(calc::FromBits(nan)); }), invalid);
     // e^11356.5233 is finite, just below the top of the range.
     QCOMPARE(Hex(calc::ExpBits(inside)).left(4), QStringLiteral("7FFE"));
+}
+
+// The last step of the domain edge, one unit in the last place apart. The
+// product of 400C B17217F7D1CF79AC (11356.5234062941439496797...) with log2 e
+// (3FFF B8AA3B295C17F0BC) rounds to 16384 exactly, which is refused; that of
+// ...79AB rounds to 16384 - 2^-50 (exact products in Python, rounded to 64
+// bits: tests/reference/extended-patterns.py). On each working type, for
+// either sign.
+void tst_Extended::expDomainEdge_data()
+{
+    QTest::addColumn<bool>("software");
+    QTest::addColumn<ExtendedBits>("x");
+    QTest::addColumn<bool>("refused");
+    for (const bool software : {true, false}) {
+        auto row = [software](const char* tag, ExtendedBits x, bool refused) {
+            QTest::addRow("%s %s", software ? "software" : "x87", tag) << software << x << refused;
+        };
+        row("...79AC, product 16384", ExtendedBits{0x400C, 0xB17217F7D1CF79AC}, true);
+        row("-...79AC, product -16384", ExtendedBits{0xC00C, 0xB17217F7D1CF79AC}, true);
+        row("...79AB, just inside", ExtendedBits{0x400C, 0xB17217F7D1CF79AB}, false);
+        row("-...79AB, just inside", ExtendedBits{0xC00C, 0xB17217F7D1CF79AB}, false);
+    }
+}
+
+void tst_Extended::expDomainEdge()
+{
+    QFETCH(bool, software);
+    QFETCH(ExtendedBits, x);
+    QFETCH(bool, refused);
+    auto outcome = [](auto f) {
+        try {
+            f();
+        } catch (const calc::FloatError& e) {
+            return QString::fromLatin1(e.what());
+        }
+        return QString();
+    };
+    const QString expected = refused ? QStringLiteral("Invalid floating point operation") : QString();
+    if (software) {
+        QCOMPARE(outcome([&] { calc::Exp(calc::FromBits<SoftExtended>(x)); }), expected);
+        return;
+    }
+#if IBU_HAVE_X87
+    QCOMPARE(outcome([&] { calc::Exp(calc::FromBits<long double>(x)); }), expected);
+#else
+    QSKIP("no x87 long double on this host");
+#endif
 }
 
 // Operands that are not finite numbers, or that the x87 refuses, each with

@@ -8,8 +8,11 @@
 
 #include <QTest>
 
+#include <cstdio>  // before mpfr.h, for its uintmax_t functions
 #include <random>
 #include <string>
+
+#include <mpfr.h>
 
 using calc::Extended;
 using calc::Real48;
@@ -194,45 +197,66 @@ void tst_FormatIBU::halfWayNeighboursAgainstExactRounding()
     }
 }
 
-// Every stored real from 10^18 to 10^36 is an integer V. Its text is V's 18
-// leading digits as the formatter forms them, then zeros and ".0": V divided
-// by 10^(n - 17), one rounding to 64 bits, then rounded to an integer, to
-// nearest even; when that reaches 10^18 the estimate n was one too low, and
-// the integer is divided by 10 and rounded the same way once more. Both
-// roundings meet exact ties: the 64-bit quotient often ends in a half.
+namespace {
+
+// The decimal digits of a positive integer below 10^40 held in r, exactly:
+// 40 significant digits from MPFR, of which those after the integer's own
+// are zeros.
+std::string DecimalDigits(mpfr_srcptr r)
+{
+    mpfr_exp_t exponent = 0;
+    char* text = mpfr_get_str(nullptr, &exponent, 10, 40, r, MPFR_RNDN);
+    std::string digits(text);
+    mpfr_free_str(text);
+    if (exponent <= 0 || exponent > 40 || digits.find_first_not_of('0', std::size_t(exponent)) != std::string::npos)
+        qFatal("%s: no integer below 10^40", digits.c_str());
+    digits.resize(static_cast<std::size_t>(exponent));
+    return digits;
+}
+
+// A decimal string rounded to 64 significant bits, to nearest even, then to
+// an integer, to nearest even; gives the integer's digits. Counts the ties of
+// the second rounding: a 64-bit value ending in exactly one half.
+std::string RoundedTwice(const std::string& decimal, long& ties)
+{
+    mpfr_t q, whole, rest;
+    mpfr_inits2(64, q, whole, rest, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_str(q, decimal.c_str(), 10, MPFR_RNDN);
+    mpfr_rint(whole, q, MPFR_RNDN);  // half-way cases to even
+    mpfr_sub(rest, q, whole, MPFR_RNDN);
+    if (mpfr_cmp_d(rest, 0.5) == 0 || mpfr_cmp_d(rest, -0.5) == 0)
+        ++ties;
+    std::string digits = DecimalDigits(whole);
+    mpfr_clears(q, whole, rest, static_cast<mpfr_ptr>(nullptr));
+    return digits;
+}
+
+// digits with a point before the last `places` of them.
+std::string WithPoint(const std::string& digits, std::size_t places)
+{
+    return digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+}
+
+}  // namespace
+
+// Every stored real from 10^18 to 10^36 is an integer V, shown as its 18
+// leading digits, then zeros and ".0". The reference works on V's exact
+// decimal digits from MPFR. The formatter's estimate of the decimal exponent
+// belongs to V's octave [2^b, 2^(b+1)): here it is the exponent of 2^b in
+// decimal, the number of its digits less one, which is V's or one below it.
+// Scaled by that power of ten, exact below 10^19, V's digits with a point
+// inserted are rounded to 64 bits and to an integer; 19 digits (the estimate
+// was one too low) are read again with a point before the last digit and
+// rounded once more the same way. Both roundings meet exact ties: the 64-bit
+// quotient often ends in a half.
 void tst_FormatIBU::aboveTenTo18AgainstExactRounding()
 {
-    __extension__ using u128 = unsigned __int128;
-    constexpr std::uint64_t TenTo18 = 1'000'000'000'000'000'000ULL;
-    const u128 tenTo36 = u128{TenTo18} * TenTo18;
     long ties = 0;
-    // num / den rounded to 64 significant bits, then to an integer, both to
-    // nearest even; the quotient is at least 2^56 and below 2^64.
-    auto roundedQuotient = [&ties](u128 num, u128 den) {
-        const u128 whole = num / den;
-        int length = 0;
-        for (u128 w = whole; w != 0; w >>= 1)
-            ++length;
-        const int fractionBits = 64 - length;  // what the 64-bit significand keeps below the point
-        const u128 scaled = num << fractionBits;
-        u128 q = scaled / den;
-        const u128 r = scaled % den;
-        if (2 * r > den || (2 * r == den && (q & 1) != 0))
-            ++q;
-        if (fractionBits == 0)
-            return static_cast<std::uint64_t>(q);
-        u128 integer = q >> fractionBits;
-        const u128 rest = q & ((u128{1} << fractionBits) - 1);
-        const u128 half = u128{1} << (fractionBits - 1);
-        if (rest == half)
-            ++ties;
-        if (rest > half || (rest == half && (integer & 1) != 0))
-            ++integer;
-        return static_cast<std::uint64_t>(integer);
-    };
-
-    std::mt19937_64 random(18);
     long checked = 0;
+    long estimateOneLow = 0;
+    std::mt19937_64 random(18);
+    mpfr_t v, octave;
+    mpfr_inits2(64, v, octave, static_cast<mpfr_ptr>(nullptr));
     while (checked < 300'000) {
         Real48 r;
         const std::uint64_t bits = random();
@@ -241,32 +265,38 @@ void tst_FormatIBU::aboveTenTo18AgainstExactRounding()
         r.Bytes[5] &= 0x7F;
         const int b = 59 + static_cast<int>(random() % 61);  // [2^59, 2^120)
         r.Bytes[0] = static_cast<std::uint8_t>(129 + b);
-        // V = (2^39 + fraction) * 2^(b - 39)
+        // V = (2^39 + fraction) * 2^(b - 39), exact in 64 bits.
         std::uint64_t fraction = 0;
         for (int i = 5; i >= 1; --i)
             fraction = fraction << 8 | r.Bytes[static_cast<std::size_t>(i)];
-        const u128 v = u128{(std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))} << (b - 39);
-        if (v < TenTo18 || v >= tenTo36)
+        mpfr_set_ui_2exp(v, static_cast<unsigned long>((std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))),
+                         b - 39, MPFR_RNDN);
+        const std::string value = DecimalDigits(v);
+        if (value.size() < 19 || value.size() > 36)  // below 10^18 or from 10^36
             continue;
-        int n = (b * 19728) >> 16;  // floor(b log10 2), at most one too low
-        u128 power = 1;
-        for (int i = 0; i < n - 17; ++i)
-            power *= 10;
-        std::uint64_t digits = roundedQuotient(v, power);
-        if (digits >= TenTo18) {
-            digits = roundedQuotient(digits, 10);
-            ++n;
+        mpfr_set_ui_2exp(octave, 1, b, MPFR_RNDN);
+        const std::size_t estimate = DecimalDigits(octave).size() - 1;
+        std::string digits = RoundedTwice(WithPoint(value, estimate - 17), ties);
+        std::size_t exponent = estimate;
+        if (digits.size() == 19) {
+            digits = RoundedTwice(WithPoint(digits, 1), ties);
+            ++exponent;
+            ++estimateOneLow;
         }
-        const std::string expected = std::to_string(digits) + std::string(static_cast<std::size_t>(n - 17), '0') + ".0";
+        QCOMPARE(digits.size(), std::size_t{18});
+        QCOMPARE(exponent, value.size() - 1);
+        const std::string expected = digits + std::string(exponent - 17, '0') + ".0";
         const std::string got = calc::FormatIBU(calc::ToExtended(r));
         if (got != expected)
             QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
                                  .arg(Real48ToHex(r), QString::fromStdString(got), QString::fromStdString(expected))));
         ++checked;
     }
-    qInfo("%ld stored values, %ld ties", checked, ties);
-    // The sweep met the ties it is there for.
+    mpfr_clears(v, octave, static_cast<mpfr_ptr>(nullptr));
+    qInfo("%ld stored values, %ld with the estimate one too low, %ld ties", checked, estimateOneLow, ties);
+    // The sweep met the ties and both estimates it is there for.
     QVERIFY(ties > 0);
+    QVERIFY(estimateOneLow > 0 && estimateOneLow < checked);
 }
 
 QTEST_APPLESS_MAIN(tst_FormatIBU)

@@ -122,12 +122,16 @@ private slots:
 };
 
 // Additions from a fresh total of 0, one after the other; each row gives the
-// stored result (its bytes, or the leading digits of its value) and the two
-// texts shown.
+// bytes of the last result and the two texts shown. The bytes come from an
+// exact emulation of the calculation's steps in Python (tests/reference/
+// hop-addition.py): every operation on fractions.Fraction, rounded to a 64-bit
+// significand to nearest even, exp and ln by mpmath at 120 digits and rounded
+// the same way (none lies within 0.1 of a unit in the last place of a tie),
+// each store rounded on bit 23 alone.
 void tst_HopAddition::brew_data()
 {
     QTest::addColumn<QList<QStringList>>("additions");  // quantity, alpha, time, gravity, volume, "US"/"Metric"
-    QTest::addColumn<QString>("lastResult");             // bytes "85 01 ..." or a decimal
+    QTest::addColumn<QString>("lastResult");             // bytes "85 01 ..."
     QTest::addColumn<QString>("shownResult");
     QTest::addColumn<QString>("shownTotal");
 
@@ -138,25 +142,31 @@ void tst_HopAddition::brew_data()
         QTest::newRow(tag) << additions << QString::fromLatin1(result) << QString::fromLatin1(shown)
                            << QString::fromLatin1(total);
     };
-    row("US 1 oz 5% 60 min 1.050 5 gal", {first}, "85 01 5C 6C F8 07", "17.0", "17.0");
+    row("US 1 oz 5% 60 min 1.050 5 gal", {first}, "85 01 5C 6C F8 07", "17.0", "17.0");  // 16.9963004291348625
     row("the same addition again", {first, first}, "85 01 5C 6C F8 07", "17.0", "34.0");
     row("metric 28 g in 19 l is the same", {{"28", "5", "60", "1.050", "19", "Metric"}}, "85 01 5C 6C F8 07", "17.0", "17.0");
-    row("15 minutes", {fifteen}, "8.43361310257751", "8.4", "8.4");
-    row("15 minutes after the first", {first, fifteen}, "8.43361310257751", "8.4", "25.4");
-    row("100% alpha", {{"1", "100", "60", "1.05", "5", "US"}}, "339.926008582580", "339.9", "339.9");
-    row("gravity 1.000", {{"1", "5", "60", "1.000", "5", "US"}}, "26.6384467711032", "26.6", "26.6");
-    row("gravity below 1", {{"1", "5", "60", ".5", "5", "US"}}, "2382.61511180922", "2382.6", "2382.6");
-    row("half an ounce", {{".5", "5", "60", "1.050", "5", "US"}}, "8.49815021456743", "8.5", "8.5");
-    row("a twentieth of an ounce", {{".05", "5", "60", "1.050", "5", "US"}}, "0.849815021456379", "0.8", "0.8");
-    row("4 oz 10% 90 min", {{"4", "10", "90", "1.050", "5", "US"}}, "145.450123365968", "145.5", "145.5");
-    row("a dash", {dash}, "0.0407911210299403", "0.0", "0.0");
-    row("a dash twice totals 0.1", {dash, dash}, "0.0407911210299403", "0.0", "0.1");
+    row("15 minutes", {fifteen}, "84 EB 4A 14 F0 06", "8.4", "8.4");  // 8.43361310257751029
+    row("15 minutes after the first", {first, fifteen}, "84 EB 4A 14 F0 06", "8.4", "25.4");
+    row("100% alpha", {{"1", "100", "60", "1.05", "5", "US"}}, "89 01 73 87 F6 29", "339.9", "339.9");  // 339.926008582580835
+    row("gravity 1.000", {{"1", "5", "60", "1.000", "5", "US"}}, "85 11 FB 89 1B 55", "26.6", "26.6");  // 26.6384467711031903
+    row("gravity below 1", {{"1", "5", "60", ".5", "5", "US"}}, "8C 7B 7F D7 E9 14", "2382.6", "2382.6");  // 2382.61511180922389
+    row("half an ounce", {{".5", "5", "60", "1.050", "5", "US"}}, "84 01 5C 6C F8 07", "8.5", "8.5");  // 8.49815021456743125
+    row("a twentieth of an ounce", {{".05", "5", "60", "1.050", "5", "US"}}, "80 CE 2C 7A 8D 59", "0.8", "0.8");  // 0.849815021456379327
+    row("4 oz 10% 90 min", {{"4", "10", "90", "1.050", "5", "US"}}, "88 F0 48 3B 73 11", "145.5", "145.5");  // 145.450123365968466
+    row("a dash", {dash}, "7C A7 2C 97 14 27", "0.0", "0.0");  // 0.0407911210299403137
+    row("a dash twice totals 0.1", {dash, dash}, "7C A7 2C 97 14 27", "0.0", "0.1");
     row("gravity 11 underflows to 0", {{"1", "5", "60", "11", "5", "US"}}, "00 00 00 00 00 00", "0.0", "0.0");
     row("gravity 1264 underflows to 0", {{"1", "5", "60", "1264", "5", "US"}}, "00 00 00 00 00 00", "0.0", "0.0");
-    row("US extremes", {{"99999", "99999", "99999", ".0001", ".0001", "US"}}, "23415383455959089152", "23415383455959089200.0", "23415383455959089200.0");
-    row("metric extremes", {{"99999", "99999", "99999", ".0001", ".0001", "Metric"}}, "3.17780204044943e18", "3177802040449433600.0", "3177802040449433600.0");
+    row("US extremes", {{"99999", "99999", "99999", ".0001", ".0001", "US"}}, "C1 BA 98 13 7A 22", "23415383455959089200.0", "23415383455959089200.0");  // 23415383455959089152
+    row("metric extremes", {{"99999", "99999", "99999", ".0001", ".0001", "Metric"}}, "BE EE 79 48 67 30", "3177802040449433600.0", "3177802040449433600.0");  // 3177802040449433600
     // 3 gallons make 11.4 liters only after a second rounding, after * 0.95.
-    row("3 gallons rounded twice", {{"1", "5", "60", "1.050", "3", "US"}}, "28.3271673819108", "28.3", "28.3");
+    row("3 gallons rounded twice", {{"1", "5", "60", "1.050", "3", "US"}}, "85 AD EE 09 9E 62", "28.3", "28.3");  // 28.32716738191084
+    // The quantity times the rest first, then the thousand: the other order,
+    // q * (e3 * 1000), stores 8E C1 ... and 7E 48 ... instead.
+    row("US 1.17 oz 6% 2 min .3 .9861 gal, in the order of the products", {{"1.17", "6", "2", ".3", ".9861", "US"}},
+        "8E C2 A1 85 38 07", "8654.1", "8654.1");  // 8654.13049986958504
+    row("metric 17819 g 4% 3 min 02 24 l, in the order of the products", {{"17819", "4", "3", "02", "24", "Metric"}},
+        "7E 49 05 69 E8 2A", "0.2", "0.2");  // 0.166902199695186937
 }
 
 void tst_HopAddition::brew()
@@ -174,11 +184,7 @@ void tst_HopAddition::brew()
         result = *r;
         total = calc::AccumulateTotal(total, result);
     }
-    // A decimal given to 15 digits pins a 40-bit significand: the stored real
-    // nearest to it is the result itself.
-    const Real48 expected = lastResult.contains(' ') ? Real48FromHex(qPrintable(lastResult))
-                                                     : calc::ToReal48(Nearest(qPrintable(lastResult)));
-    QCOMPARE(result, expected);
+    QCOMPARE(result, Real48FromHex(qPrintable(lastResult)));
     QCOMPARE(Shown(result), shownResult);
     QCOMPARE(Shown(total), shownTotal);
 }
@@ -197,8 +203,7 @@ void tst_HopAddition::brewWhateverTheCallersControl()
     QFETCH(QString, lastResult);
     QFETCH(QString, shownResult);
     QFETCH(QString, shownTotal);
-    const Real48 expected = lastResult.contains(' ') ? Real48FromHex(qPrintable(lastResult))
-                                                     : calc::ToReal48(Nearest(qPrintable(lastResult)));
+    const Real48 expected = Real48FromHex(qPrintable(lastResult));
     QList<HopAddition> inputs;
     for (const QStringList& a : additions)
         inputs.append(Addition(a.mid(0, 5)));
@@ -254,6 +259,9 @@ void tst_HopAddition::noResult_data()
     // The validity test comes before the exponential: a huge time with a
     // missing gravity gives no result rather than an error.
     QTest::newRow("huge time, zero gravity") << QStringList{"1", "5", "1e9", "0", "5"} << false;
+    // In metric units nothing is converted: 1E38 grams are stored as they
+    // are, and the zero alpha ends the calculation without an error.
+    QTest::newRow("metric 1E38 grams with alpha 0") << QStringList{"1E38", "0", "60", "1.050", "5"} << true;
 }
 
 void tst_HopAddition::noResult()
@@ -275,6 +283,14 @@ void tst_HopAddition::errors_data()
     QTest::newRow("pasted time 3e5") << QStringList{"1", "5", "3e5", "1.050", "5"} << true << invalid;
     QTest::newRow("pasted 1E38 ounces overflow the conversion") << QStringList{"1E38", "5", "60", "1.050", "5"} << false << overflow;
     QTest::newRow("pasted 1E38 gallons overflow the conversion") << QStringList{"1", "5", "60", "1.050", "1E38"} << false << overflow;
+    // The U.S. conversion comes before the validity test: the quantity's
+    // store overflows even where another field would give no result.
+    QTest::newRow("pasted 1E38 ounces overflow before alpha 0 is seen")
+        << QStringList{"1E38", "0", "60", "1.050", "5"} << false << overflow;
+    QTest::newRow("pasted 1E38 ounces overflow before volume 0 is seen")
+        << QStringList{"1E38", "5", "60", "1.050", "0"} << false << overflow;
+    QTest::newRow("pasted 1E38 ounces overflow before the empty volume is seen")
+        << QStringList{"1E38", "5", "60", "1.050", ""} << false << overflow;
     QTest::newRow("result beyond the stored range") << QStringList{"1e38", "1e38", "60", ".5", "1e-38"} << true << overflow;
 }
 
@@ -308,21 +324,25 @@ void tst_HopAddition::exponentialDomainEdge()
 }
 
 // The program's own ln of the stored base, and Power: exp of the product,
-// each step rounded once, against the same steps taken by MPFR.
+// each step rounded once, against the same steps taken by MPFR. The stored
+// powers are from the Python emulation of the brew table (exp and ln by
+// mpmath at 120 digits, rounded to 64 bits, then stored on bit 23 alone).
 void tst_HopAddition::powerOfGravityBase_data()
 {
     QTest::addColumn<QString>("exponent");
-    QTest::newRow("gravity 1.050") << "0.05";
-    QTest::newRow("gravity 1.000") << "0";
-    QTest::newRow("gravity 0.5") << "-0.5";
-    QTest::newRow("gravity 2") << "1";
-    QTest::newRow("gravity 11") << "10";
-    QTest::newRow("gravity 1264") << "1263";
+    QTest::addColumn<QString>("power");  // bytes of the stored power
+    QTest::newRow("gravity 1.050") << "0.05" << "80 C0 99 5B 56 23";   // 0.63803646567976102
+    QTest::newRow("gravity 1.000") << "0" << "81 00 00 00 00 00";      // 1
+    QTest::newRow("gravity 0.5") << "-0.5" << "87 F0 13 AC E2 32";     // 89.442719100043178
+    QTest::newRow("gravity 2") << "1" << "74 8D 97 6E 12 03";          // the base itself
+    QTest::newRow("gravity 11") << "10" << "00 00 00 00 00 00";        // below 2^-128
+    QTest::newRow("gravity 1264") << "1263" << "00 00 00 00 00 00";
 }
 
 void tst_HopAddition::powerOfGravityBase()
 {
     QFETCH(QString, exponent);
+    QFETCH(QString, power);
     const Real48 base = Real48FromHex("74 8D 97 6E 12 03");
     const Extended lnBase = calc::Ln(calc::ToExtended(base));
     // ln of the exact stored value 1.2499999999993072e-4, -8.98719682066252720363956...
@@ -332,15 +352,16 @@ void tst_HopAddition::powerOfGravityBase()
 
     const Real48 g = calc::ToReal48(Nearest(qPrintable(exponent)));
     const Extended product = testvalues::Times(calc::ToExtended(g), lnBase);
-    const Extended power = testvalues::Apply(mpfr_exp, product);
-    QCOMPARE(calc::Exp(product), power);
-    QCOMPARE(calc::Power(base, g), calc::ToReal48(power));
+    QCOMPARE(calc::Exp(product), testvalues::Apply(mpfr_exp, product));
+    QCOMPARE(calc::Power(base, g), Real48FromHex(qPrintable(power)));
 }
 
 void tst_HopAddition::totalOverflow()
 {
-    const Real48 big = calc::ToReal48(Nearest("1e38"));
-    QCOMPARE(calc::AccumulateTotal(calc::ToReal48(Nearest("0.5e38")), big), calc::ToReal48(Nearest("1.5e38")));
+    // The stored reals nearest to 1e38, 0.5e38 and 1.5e38 (Python's fractions,
+    // exact), and their sum, exact in 64 bits, stored on bit 23.
+    const Real48 big = Real48FromHex("FF B5 50 99 76 16");
+    QCOMPARE(calc::AccumulateTotal(Real48FromHex("FE B5 50 99 76 16"), big), Real48FromHex("FF 10 F9 E5 B1 61"));
     try {
         calc::AccumulateTotal(big, big);
         QFAIL("no error raised");

@@ -473,6 +473,12 @@ void TestMainWindow::buttonStates_data()
     QTest::newRow("U.S. after Metric") << calculated + " !Metric" << "!US" << "DEE";
     QTest::newRow("key while a field is empty") << "!Reset" << "Q=1" << "EDD";
     QTest::newRow("discarded key while a field is empty") << calculated << "Q=x" << "DEE";
+    // After Reset and the five fields typed, Reset is still disabled: the
+    // last field's keystroke saw it empty. Calculate enables it; one more key
+    // would have done so before.
+    QTest::newRow("Calculate after Reset and five fields") << "!Reset Q=1 A=5 T=60 G=1.050 V=5" << "!Calculate" << "DEE";
+    QTest::newRow("Calculate after Reset, five fields and one more key")
+        << "!Reset Q=1 A=5 T=60 G=1.050 V=5 V=0" << "!Calculate" << "DEE";
 }
 
 void TestMainWindow::buttonStates()
@@ -611,6 +617,12 @@ void TestMainWindow::calculateOutcomes_data()
         << "Q=1 A=5 T=0 G=1.050" << "1|5|0|1.050|5" + unchanged << "";
     QTest::newRow("pasted 2E38 overflows")
         << "Q^2E38 A=5 T=60 G=1.050" << "2E38|5|60|1.050|5" + unchanged << "Floating point overflow";
+    // In U.S. units the quantity is converted before the fields are checked:
+    // its store overflows although alpha or the volume gives no result.
+    QTest::newRow("pasted 1E38 ounces overflow before alpha 0 is seen")
+        << "Q^1E38 A=0 T=60 G=1.050" << "1E38|0|60|1.050|5" + unchanged << "Floating point overflow";
+    QTest::newRow("pasted 1E38 ounces overflow before volume 0 is seen")
+        << "Q^1E38 A=5 T=60 G=1.050 V^0" << "1E38|5|60|1.050|0" + unchanged << "Floating point overflow";
     QTest::newRow("pasted exponent form is read")
         << "Q^1e0 A=5 T=60 G=1.050" << "||||5 -> 17.0 / 34.0, DEE, focus none" << "";
     QTest::newRow("paste is cut to five characters")

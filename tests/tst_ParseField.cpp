@@ -17,7 +17,6 @@
 
 using calc::Extended;
 using testvalues::Nearest;
-using testvalues::Times;
 
 namespace {
 
@@ -158,12 +157,17 @@ void tst_ParseField::grammar_data()
     // Twenty digits are far past the limit; wrapped at 2^64 they would read 1.
     row("1e18446744073709551617", zero);
     // Powers of ten beyond the exact table use the extended factors, one
-    // rounding per factor: 10^38 = 10^6 * 10^32.
-    row("2E38", Times(Extended(2), Times(Nearest("1e6"), Nearest("1e32"))));
+    // rounding per factor, the lowest first. The patterns were worked out on
+    // exact fractions in Python (tests/reference/extended-patterns.py), each
+    // product rounded to 64 bits, to nearest even. For 10^38 = 10^6 * 10^32 and 10^4932 = 10^4 * 10^64 * 10^256 *
+    // 10^512 * 10^4096 the result is also the extended value nearest to the
+    // decimal; for 10^33 = 10 * 10^32 it lies one unit above the nearest
+    // (406C C5371912364CE305), and its quotient one below (3F91 A6274BBDD0FADD62).
+    row("2E38", testvalues::Pattern(0x407E, 0x96769950B50D88F4));
+    row("1e33", testvalues::Pattern(0x406C, 0xC5371912364CE306));
+    row("1e-33", testvalues::Pattern(0x3F91, 0xA6274BBDD0FADD61));
     row("123e-20", Nearest("123e-20"));  // 10^20 = 10^4 * 10^16 is exact
-    // 10^4932 = 10^4 * 10^64 * 10^256 * 10^512 * 10^4096, still inside the range.
-    row("1e4932", Times(Times(Times(Times(Nearest("1e4"), Nearest("1e64")), Nearest("1e256")), Nearest("1e512")),
-                        Nearest("1e4096")));
+    row("1e4932", testvalues::Pattern(0x7FFE, 0xD72CB2A95C7EF6CD));  // still inside the range
     row("1e4933", zero);    // overflows it
     row("1e-4998", zero);   // the divisor overflows
 }

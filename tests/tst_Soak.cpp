@@ -16,10 +16,17 @@
 //     error box, exactly when the model says so;
 //   - the About box opens modal on every About press and closes again.
 // The model's results, totals and result texts come from calc itself
-// (ParseField, ToReal48, ComputeAdditionIBU, AccumulateTotal, FormatIBU),
-// whose own tests prove them against literals and exact oracles. What this
-// session proves is the window's use of them: the right texts read at the
-// right moment, in the right units, folded into the total and shown.
+// (ParseField, ToReal48, ComputeAdditionIBU, AccumulateTotal, FormatIBU), on
+// purpose: what this session proves is the window's use of them, the right
+// texts read at the right moment, in the right units, folded into the total
+// and shown. A fault inside those functions shows on both sides alike and
+// passes here. The arithmetic's own suites catch it, against values that do
+// not come from calc: tst_ParseField against every typed text's exact
+// quotient and literal patterns, tst_Real48 against literal bytes,
+// tst_HopAddition against the bytes of an exact reference
+// (tests/reference/hop-addition.py), tst_FormatIBU against exact integer
+// rounding and MPFR's decimal digits; and tst_MainWindow shows literal texts
+// for whole additions through the window.
 #include "About.h"
 #include "App.h"
 #include "HopAddition.h"

@@ -6,6 +6,15 @@
 // inputs: stored reals, field texts, results and additions, bit for bit and
 // error for error. Every calc function is built for both types wherever the
 // x87 is at hand, whichever of them is the working type.
+// The comparison is with the library on purpose: both sides run the same
+// parse, format, store and calculation code, and the same exp and ln on the
+// bare patterns, and differ only in the type's arithmetic. A fault in that
+// shared code gives both the same wrong answer and passes here. The suites
+// that check each function against values of their own catch it:
+// tst_Extended (exp and ln against MPFR at 256 bits, the constants against
+// their derivations), tst_Real48, tst_ParseField, tst_FormatIBU and
+// tst_HopAddition (literals, exact integer or fraction oracles, MPFR), run on
+// the x87 and, by .ci/soft-extended, once more on the software type.
 #include "HopAddition.h"
 #include "Real48.h"
 #include "Real48Bytes.h"

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: The HOPSUMW developers
+#
+# SPDX-License-Identifier: MIT
+
+# Extended patterns of the parser's and exp's tests, worked out apart from the
+# program on exact fractions, each operation rounded to a 64-bit significand,
+# to nearest even:
+#   - texts with an exponent beyond the exact table of powers of ten: 10^k as
+#     the exact 10^(k mod 8) times one factor, nearest to 10^(8 * 2^j), for each
+#     higher bit j of k, the lowest first; a negative exponent divides by it;
+#   - the products with log2 e (nearest to it) of the arguments at the end of
+#     exp's domain.
+#
+#   python3 tests/reference/extended-patterns.py
+from fractions import Fraction as F
+from decimal import Decimal, getcontext
+
+
+def split(a):
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    while a * F(2) ** (63 - e) >= 2**64:
+        e += 1
+    while a * F(2) ** (63 - e) < 2**63:
+        e -= 1
+    return a * F(2) ** (63 - e), e
+
+
+def extended(x):
+    x = F(x)
+    scaled, e = split(abs(x))
+    m = scaled.numerator // scaled.denominator
+    rest = scaled - m
+    if rest > F(1, 2) or (rest == F(1, 2) and m % 2 == 1):
+        m += 1
+    r = F(m) * F(2) ** (e - 63)
+    return -r if x < 0 else r
+
+
+def pattern(x):
+    scaled, e = split(abs(x))
+    assert scaled.denominator == 1
+    return "%04X %016X" % ((0x8000 if x < 0 else 0) | (e + 16383), scaled.numerator)
+
+
+def from_pattern(sign_exponent, significand):
+    v = F(significand) * F(2) ** ((sign_exponent & 0x7FFF) - 16383 - 63)
+    return -v if sign_exponent & 0x8000 else v
+
+
+FACTORS = [extended(F(10) ** (8 * 2**j)) for j in range(10)]
+
+
+def power_of_ten(k):
+    p = F(10 ** (k & 7))
+    k >>= 3
+    j = 0
+    while k:
+        if k & 1:
+            p = extended(p * FACTORS[j])
+        k >>= 1
+        j += 1
+    return p
+
+
+for digits, k in ((2, 38), (1, 33), (1, 4932)):
+    value = extended(digits * power_of_ten(k))
+    print("%de%d: %s, nearest to the decimal %s" % (digits, k, pattern(value), pattern(extended(digits * F(10) ** k))))
+print("1e-33: %s, nearest to the decimal %s" % (pattern(extended(1 / power_of_ten(33))), pattern(extended(F(1, 10**33)))))
+
+getcontext().prec = 60
+log2e = extended(F(1 / Decimal(2).ln()))
+print("log2 e:", pattern(log2e))
+for significand in (0xB17217F7D1CF79AB, 0xB17217F7D1CF79AC):
+    x = from_pattern(0x400C, significand)
+    product = extended(x * log2e)
+    print("400C %016X * log2 e = %s (16384 %s)" % (significand, pattern(product), "reached" if product >= 16384 else "not reached"))
