@@ -123,16 +123,8 @@ additions, in U.S. or metric units.")
 
 # Reproducible packages: CPack stamps every member of the .deb with
 # SOURCE_DATE_EPOCH when it is set. When the environment of cpack does not set
-# it, it is the date of the newest entry of packaging/changelog, as Debian's
-# own tools take it, so that two builds of one commit give the same bytes.
-file(STRINGS ${HOPSUMW_PACKAGING_DIR}/changelog HOPSUMW_CHANGELOG_TRAILERS REGEX "^ -- ")
-list(GET HOPSUMW_CHANGELOG_TRAILERS 0 HOPSUMW_CHANGELOG_TRAILER)
-include(${CMAKE_CURRENT_LIST_DIR}/rfc2822-epoch.cmake)
-if(NOT HOPSUMW_CHANGELOG_TRAILER MATCHES "^ -- .*>  (.+)$")
-    message(FATAL_ERROR "packaging/changelog: no date in \"${HOPSUMW_CHANGELOG_TRAILER}\"")
-endif()
-hopsumw_rfc2822_epoch(HOPSUMW_CHANGELOG_EPOCH "${CMAKE_MATCH_1}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HOPSUMW_PACKAGING_DIR}/changelog)
+# it, it is the date of the newest entry of packaging/changelog
+# (HOPSUMW_CHANGELOG_EPOCH), so that two builds of one commit give the same bytes.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
 "# The date of packaging/changelog's newest entry, unless cpack's caller set one.
