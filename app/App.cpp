@@ -5,6 +5,7 @@
 #include "App.h"
 
 #include "About.h"
+#include "CalculatorState.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>

@@ -22,6 +22,7 @@
 // right moment, in the right units, folded into the total and shown.
 #include "About.h"
 #include "App.h"
+#include "CalculatorState.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
 #include "Real48.h"

@@ -20,8 +20,6 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
-TAboutBox* AboutBox = nullptr;
-
 QPixmap Emblem()
 {
     return QPixmap(QStringLiteral(":/icons/hopsumw.xpm"));

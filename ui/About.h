@@ -51,9 +51,6 @@ private:
     QPointer<QWidget> Opener;
 };
 
-// Created hidden at start-up and shown modally from the main window.
-extern TAboutBox* AboutBox;
-
 // The program's 32 x 32, 16-colour emblem: the About picture, and with its
 // 128 x 128 enlargement the icon of the program's windows.
 QPixmap Emblem();

@@ -6,6 +6,7 @@
 
 #include "About.h"
 #include "ButtonTips.h"
+#include "CalculatorState.h"
 #include "Fonts.h"
 #include "HopAddition.h"
 #include "KeyRoute.h"
@@ -27,11 +28,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-
-calc::Real48 TotalIBU;
-bool MetricUnits = false;
-
-TIBU_Calculator* IBU_Calculator = nullptr;
 
 namespace {
 

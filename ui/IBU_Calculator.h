@@ -5,7 +5,6 @@
 // The main window: five inputs, the unit choice, the two results and five buttons.
 #pragma once
 
-#include "Real48.h"
 #include "TextScale.h"
 
 #include <QWidget>
@@ -96,13 +95,6 @@ private:
 // True for the characters a number field accepts as typed: the digits, the
 // decimal point and backspace (8).
 bool IsNumericKey(QChar Key);
-
-// The running total of the brew and the unit choice; both set by FormCreate
-// and changed only by the main window's handlers.
-extern calc::Real48 TotalIBU;
-extern bool MetricUnits;
-
-extern TIBU_Calculator* IBU_Calculator;
 
 // Where an error that ends a button's handler is reported. The application
 // installs its error box here, so that the error is shown while the handler's
