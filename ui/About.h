@@ -33,18 +33,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // Centred by hand on the first show. That explicit placement also marks
     // the box as placed, so later shows keep where it was left, a drag
     // included, instead of centring it again.
     bool PlacedBefore = false;
-    // Set while the first show waits for the window manager's frame: the
-    // frame is centred once it is known.
-    bool CentreFramePending = false;
-    void CentreFrame();
-    void WatchForFrame(int looksLeft);
     // The desktop's text scale, fixed when the box is built.
     const TTextScale Scale;
     // The window that was active when the box opened, activated again when it closes.

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <initializer_list>
 #include <optional>
@@ -114,12 +113,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(SystemFont(Scale));
-    // In Qt's device-independent pixels, which the screen's device pixel
-    // ratio turns into its own; on X11 the window is placed again in the
-    // screen's pixels when it is shown.
-    const qreal ratio = devicePixelRatioF();
-    move(qRound(OuterPosition.x() / ratio), qRound(OuterPosition.y() / ratio));
-    resize(Scale.Scaled(OuterSize));
+    KeepOuterFrame(this, OuterPosition, OuterSize, Scale);
 
     // Every place and size below is the 96-DPI layout's, scaled with the text.
     auto place = [this](QWidget* control, const char* name, int left, int top, int width,
@@ -259,65 +253,6 @@ void TIBU_Calculator::SetCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
     label->resize(label->sizeHint().width(), Scale.Scaled(LabelHeight));
-}
-
-bool TIBU_Calculator::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        // Before the window is mapped, so that a window manager frames it in
-        // its place.
-        if (!PlacedInScreenPixels && CanPlaceInScreenPixels(this)) {
-            PlacedInScreenPixels = PlaceInScreenPixels(this, ScreenOuterFrame(), QMargins());
-            WatchFrameExtents(this, [this] {
-                if (!OuterSizeFitted && isVisible())
-                    FitOuterSize();
-            });
-        }
-        [[fallthrough]];
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (!OuterSizeFitted && isVisible())
-            FitOuterSize();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-// The outer frame as designed, in the screen's own pixels: at the designed
-// place, and as large as the design at the text scale of those pixels.
-QRect TIBU_Calculator::ScreenOuterFrame() const
-{
-    const QScreen* screen = this->screen();
-    const int dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
-    return QRect(OuterPosition, TTextScale(dpi).Scaled(OuterSize));
-}
-
-// The window is designed by its outer size; the frame is known only once a
-// window manager has framed the window, so the client area is fitted then.
-void TIBU_Calculator::FitOuterSize()
-{
-    // On the screen's own pixels once the window manager has announced the
-    // frame; one that never does leaves it to Qt's own measure of the frame.
-    if (PlacedInScreenPixels) {
-        if (const std::optional<QMargins> frame = ScreenFrameExtents(this)) {
-            if (frame->isNull())
-                return;
-            OuterSizeFitted = true;
-            PlaceInScreenPixels(this, ScreenOuterFrame(), *frame);
-            return;
-        }
-        if (WindowManagerAnnouncesFrames())
-            return;
-    }
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull())
-        return;
-    OuterSizeFitted = true;
-    resize(Scale.Scaled(OuterSize) - frame);
 }
 
 bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)

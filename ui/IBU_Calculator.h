@@ -53,7 +53,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private slots:
     void FormCreate();
@@ -72,8 +71,6 @@ private slots:
 
 private:
     void SetCaption(QLabel* label, const QString& caption);
-    void FitOuterSize();
-    QRect ScreenOuterFrame() const;
 
     // The five fields' KeyPress handlers see every character typed into them.
     bool FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed);
@@ -88,8 +85,6 @@ private:
 
     // The desktop's text scale, fixed when the window is built.
     const TTextScale Scale;
-    bool OuterSizeFitted = false;
-    bool PlacedInScreenPixels = false;
 };
 
 // True for the characters a number field accepts as typed: the digits, the
