@@ -6,6 +6,7 @@
 
 #include "About.h"
 #include "CalculatorState.h"
+#include "HandlerErrors.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>
@@ -174,16 +175,6 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(ApplicationTitle(applicationFilePath()));
     setWindowIcon(EmblemIcon());
     SetHandlerErrorSink(&TApplication::ShowError);
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowError(error);
-        return true;
-    }
 }
 
 void TApplication::ShowError(const std::exception& error)

@@ -220,8 +220,7 @@ void tst_Soak::initTestCase()
                IBU_Calculator->ResetButton, IBU_Calculator->AboutButton,
                IBU_Calculator->ExitButton};
     // A press is counted on `released`, which every click emits just before
-    // `clicked`: an error thrown by the window's own clicked handler ends the
-    // signal's emission before a later connection would see it.
+    // `clicked`.
     for (int i = 0; i < 5; ++i)
         connect(Buttons[std::size_t(i)], &QPushButton::released, this,
                 [this, i] { ++Presses[std::size_t(i)]; });

@@ -8,6 +8,7 @@
 #include "ButtonTips.h"
 #include "CalculatorState.h"
 #include "Fonts.h"
+#include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
@@ -29,8 +30,6 @@
 #include <string>
 
 namespace {
-
-THandlerErrorSink HandlerErrorSink = nullptr;
 
 // Outer (frame) size of the window as first shown, at 96 DPI; it scales
 // with the text like the controls, so that they stay inside it.
@@ -234,8 +233,11 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
             MetricButtonClick();
     });
 
+    // An error ends a button's handler where it arises and goes to the
+    // handler error sink, without leaving the handler's frames.
     auto bind = [this](QPushButton* pushButton, void (TIBU_Calculator::*handler)()) {
-        connect(pushButton, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+        connect(pushButton, &QPushButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     bind(CalculateButton, &TIBU_Calculator::CalculateButtonClick);
     bind(ContinueButton, &TIBU_Calculator::ContinueButtonClick);
@@ -359,24 +361,6 @@ bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
     }
     text->accept();
     return true;
-}
-
-void SetHandlerErrorSink(THandlerErrorSink sink)
-{
-    HandlerErrorSink = sink;
-}
-
-// Runs a button's handler; an error ends the handler where it arose, and what
-// the handler had changed by then stays changed.
-void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
-{
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        if (!HandlerErrorSink)
-            throw;
-        HandlerErrorSink(error);
-    }
 }
 
 // The handlers' helpers, then the handlers: the window's OnCreate, the five

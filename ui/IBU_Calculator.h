@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include <exception>
-
 class QEvent;
 class QGroupBox;
 class QInputMethodEvent;
@@ -77,8 +75,6 @@ private:
     QChar KeyPress(QLineEdit* edit, QChar key);
     bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
 
-    void RunHandler(void (TIBU_Calculator::*handler)());
-
     // True when all five input fields hold some text, examined in screen order.
     bool AllFieldsFilled() const;
     void EnableCalculateAndReset();
@@ -90,10 +86,3 @@ private:
 // True for the characters a number field accepts as typed: the digits, the
 // decimal point and backspace (8).
 bool IsNumericKey(QChar Key);
-
-// Where an error that ends a button's handler is reported. The application
-// installs its error box here, so that the error is shown while the handler's
-// frames are left and never unwinds through the toolkit's own code. With no
-// sink installed the error propagates to whoever delivered the click.
-using THandlerErrorSink = void (*)(const std::exception& error);
-void SetHandlerErrorSink(THandlerErrorSink sink);
