@@ -9,10 +9,7 @@
 
 #include <QWidget>
 
-class QEvent;
 class QGroupBox;
-class QInputMethodEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,10 +46,10 @@ public:
     QPushButton* AboutButton;
     QPushButton* ExitButton;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private slots:
+private:
+    // The handlers: the window's OnCreate, the five fields' OnKeyPress, the
+    // five buttons' OnClick and the two radio buttons'. The constructor runs
+    // them for its controls' signals; none is a slot.
     void FormCreate();
     void EditQuantityKeyPress(QChar& Key);
     void EditAlphaKeyPress(QChar& Key);
@@ -67,13 +64,14 @@ private slots:
     void USButtonClick();
     void MetricButtonClick();
 
-private:
     void SetCaption(QLabel* label, const QString& caption);
 
-    // The five fields' KeyPress handlers see every character typed into them.
-    bool FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed);
+    // The five fields' KeyPress handlers see every character typed into
+    // them: gives the character the field is to take, or character 0 when
+    // it is to be discarded.
     QChar KeyPress(QLineEdit* edit, QChar key);
-    bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
+    // What each of the five does with its character.
+    void NumberFieldKeyPress(QChar& Key);
 
     // True when all five input fields hold some text, examined in screen order.
     bool AllFieldsFilled() const;
