@@ -5,6 +5,8 @@
 #include "App.h"
 
 #include "About.h"
+#include "CalculatorState.h"
+#include "HandlerErrors.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>
@@ -173,16 +175,6 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(ApplicationTitle(applicationFilePath()));
     setWindowIcon(EmblemIcon());
     SetHandlerErrorSink(&TApplication::ShowError);
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowError(error);
-        return true;
-    }
 }
 
 void TApplication::ShowError(const std::exception& error)

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The application object: its title, its icon and the event loop's last line
-// of defence against errors that escape an event handler.
+// The application object: its title, its icon and the error box for an error
+// that ends one of the main window's handlers.
 #pragma once
 
 #include <QApplication>
@@ -27,13 +27,9 @@ public:
     // on standard error, before Qt's own lines, and exits with status 1.
     TApplication(int& argc, char** argv);
 
-    // Delivers the event; an exception that escapes the receiver's handler
-    // ends that handler there and is reported by ShowError, and delivery of
-    // later events goes on as usual.
-    bool notify(QObject* receiver, QEvent* event) override;
-
     // The error box: the message followed by a full stop, the application title
     // as caption, the stop icon and one OK button. Returns when it is closed.
+    // Installed as the handler error sink: the program goes on afterwards.
     static void ShowError(const std::exception& error);
 
     // Creates the main window and then the About box, hidden.

@@ -72,11 +72,10 @@ using Extended = SoftExtended;
 // The working types, for which every calc function is built: SoftExtended on
 // every host, and the x87 long double where there is one, so that the two can
 // be compared. Where there is no x87, Extended is SoftExtended and there is
-// only the one. A calc function called on any other type does not link.
-// (A concept would say this in the declarations, but Qt 6.4's moc, which
-// reads these headers in the window's sources, cannot parse one.)
+// only the one. A calc function called on any other type does not link, and
+// BitsOf and FromBits, defined in this header, take no other.
 template <class X>
-inline constexpr bool IsWorkingType =
+concept IsWorkingType =
     std::is_same_v<X, SoftExtended> || (IBU_HAVE_X87 != 0 && std::is_same_v<X, long double>);
 
 // Expands M(X) once for each working type, for the explicit instantiations.
@@ -88,9 +87,9 @@ inline constexpr bool IsWorkingType =
 
 // The pattern of a value and the value of a pattern: any pattern the x87
 // holds, denormals included, passes through both unchanged.
-template <class X>
+template <IsWorkingType X>
 constexpr ExtendedBits BitsOf(X x);
-template <class X = Extended>
+template <IsWorkingType X = Extended>
 constexpr X FromBits(ExtendedBits bits);
 
 // The software double-extended type. Every operation rounds once, to nearest
@@ -128,9 +127,9 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { const int c = Compare(a, b); return c == 1 || c == 0; }
 
 private:
-    template <class X>
+    template <IsWorkingType X>
     friend constexpr ExtendedBits BitsOf(X x);
-    template <class X>
+    template <IsWorkingType X>
     friend constexpr X FromBits(ExtendedBits bits);
 
     // -1, 0 or 1 as a is below, equal to or above b; 2 when they are unordered.
@@ -157,10 +156,9 @@ private:
 
 // The x87 type is little-endian by definition: bytes 0..7 the significand,
 // bytes 8..9 sign and exponent; the rest is padding.
-template <class X>
+template <IsWorkingType X>
 constexpr ExtendedBits BitsOf(X x)
 {
-    static_assert(IsWorkingType<X>);
     if constexpr (std::is_same_v<X, SoftExtended>) {
         return x.Bits_;
     } else {
@@ -173,10 +171,9 @@ constexpr ExtendedBits BitsOf(X x)
     }
 }
 
-template <class X>
+template <IsWorkingType X>
 constexpr X FromBits(ExtendedBits bits)
 {
-    static_assert(IsWorkingType<X>);
     if constexpr (std::is_same_v<X, SoftExtended>) {
         SoftExtended x;
         x.Bits_ = bits;

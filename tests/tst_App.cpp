@@ -6,6 +6,7 @@
 // and shows, and the error box for an error that escapes a handler.
 #include "About.h"
 #include "App.h"
+#include "CalculatorState.h"
 #include "IBU_Calculator.h"
 
 #include <QClipboard>

@@ -8,6 +8,7 @@
 // About box's place once openbox has framed it.
 #include "About.h"
 #include "App.h"
+#include "CalculatorState.h"
 #include "IBU_Calculator.h"
 
 #include <QAbstractNativeEventFilter>

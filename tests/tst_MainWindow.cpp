@@ -5,6 +5,8 @@
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
+#include "CalculatorState.h"
+#include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
 
@@ -34,23 +36,19 @@
 
 namespace {
 
-// What the application does with an arithmetic fault: catch it where the
-// event was delivered and go on. The tests read the message from here.
+// The error path the application installs: an error that ends a handler
+// goes to the handler error sink, which the application makes its error box
+// and these tests a record of the message.
 QString LastFloatError;
+int HandlerErrors = 0;
 
-class TTestApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const calc::FloatError& error) {
-            LastFloatError = QString::fromLatin1(error.what());
-            return false;
-        }
-    }
-};
+void RecordHandlerError(const std::exception& error)
+{
+    ++HandlerErrors;
+    LastFloatError = dynamic_cast<const calc::FloatError*>(&error)
+        ? QString::fromLatin1(error.what())
+        : QStringLiteral("not an arithmetic fault: ") + QString::fromLatin1(error.what());
+}
 
 }  // namespace
 
@@ -93,6 +91,8 @@ private slots:
     void fieldsTakeNoDropAndShowNoMenu_data();
     void fieldsTakeNoDropAndShowNoMenu();
     void noFocusAfterCalculate();
+    void handlerErrorIsCaughtInTheHandler_data();
+    void handlerErrorIsCaughtInTheHandler();
     void selectAllOnFocus_data();
     void selectAllOnFocus();
     void resultBoxesCopyButDoNotChange();
@@ -140,6 +140,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     LastFloatError.clear();
+    HandlerErrors = 0;
     QApplication::clipboard()->clear();
     Window = std::make_unique<TIBU_Calculator>();
     Window->show();
@@ -855,6 +856,39 @@ void TestMainWindow::fieldsTakeNoDropAndShowNoMenu()
     QCOMPARE(edit->text(), QStringLiteral("1"));
 }
 
+// An error that ends Calculate's handler is caught where the application
+// catches it, inside the handler's call: it reaches the sink once, and the
+// click it came from is delivered to the end, so that a connection made
+// after the window's own still sees the click, and after the error.
+void TestMainWindow::handlerErrorIsCaughtInTheHandler_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("mouse click") << Qt::Key_unknown;
+    QTest::newRow("Enter on the button") << Qt::Key_Return;
+    QTest::newRow("Space on the button") << Qt::Key_Space;
+}
+
+void TestMainWindow::handlerErrorIsCaughtInTheHandler()
+{
+    QFETCH(Qt::Key, key);
+
+    Run("Q=1 A=5 T=60 G=1265 V=5");
+    QStringList laterConnection;
+    connect(Window->CalculateButton, &QPushButton::clicked, this,
+            [&laterConnection] { laterConnection << LastFloatError; });
+    if (key == Qt::Key_unknown) {
+        Run("!Calculate");
+    } else {
+        Window->CalculateButton->setFocus(Qt::TabFocusReason);
+        Press(key);
+    }
+    QCOMPARE(HandlerErrors, 1);
+    QCOMPARE(LastFloatError, QStringLiteral("Invalid floating point operation"));
+    QCOMPARE(laterConnection, QStringList{QStringLiteral("Invalid floating point operation")});
+    QVERIFY(!Window->CalculateButton->isDown());
+    QCOMPARE(State(), QStringLiteral("1|5|60|1265|5 ->  / , EDE, focus CalculateButton"));
+}
+
 void TestMainWindow::noFocusAfterCalculate()
 {
     Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
@@ -1269,7 +1303,9 @@ void TestMainWindow::geometry()
 
 int main(int argc, char* argv[])
 {
-    TTestApplication app(argc, argv);
+    QApplication app(argc, argv);
+    // The application installs its error box in the same place.
+    SetHandlerErrorSink(RecordHandlerError);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -29,6 +29,7 @@
 // for whole additions through the window.
 #include "About.h"
 #include "App.h"
+#include "CalculatorState.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
 #include "Real48.h"
@@ -226,8 +227,7 @@ void tst_Soak::initTestCase()
                IBU_Calculator->ResetButton, IBU_Calculator->AboutButton,
                IBU_Calculator->ExitButton};
     // A press is counted on `released`, which every click emits just before
-    // `clicked`: an error thrown by the window's own clicked handler ends the
-    // signal's emission before a later connection would see it.
+    // `clicked`.
     for (int i = 0; i < 5; ++i)
         connect(Buttons[std::size_t(i)], &QPushButton::released, this,
                 [this, i] { ++Presses[std::size_t(i)]; });

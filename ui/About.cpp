@@ -5,6 +5,7 @@
 #include "About.h"
 
 #include "Fonts.h"
+#include "ScreenPixels.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -14,13 +15,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
-
-TAboutBox* AboutBox = nullptr;
 
 QPixmap Emblem()
 {
@@ -176,10 +173,7 @@ void TAboutBox::setVisible(bool visible)
             // window only once it is mapped, the client area is centred first
             // and the frame once the window manager has told its size.
             create();
-            CentreFrame();
-            CentreFramePending = windowHandle()->frameMargins().isNull();
-            if (CentreFramePending)
-                WatchForFrame(50);
+            CentreOuterFrame(this);
         }
     }
 
@@ -194,57 +188,6 @@ void TAboutBox::setVisible(bool visible)
                 opener->activateWindow();
         });
     }
-}
-
-// The frame's size reaches the program as a window property, with no event
-// of its own, so it is looked for every 20 ms for at most a second.
-void TAboutBox::WatchForFrame(int looksLeft)
-{
-    QTimer::singleShot(20, this, [this, looksLeft] {
-        if (!CentreFramePending || !isVisible())
-            return;
-        if (!windowHandle()->frameMargins().isNull()) {
-            CentreFramePending = false;
-            CentreFrame();
-        } else if (looksLeft > 1) {
-            WatchForFrame(looksLeft - 1);
-        }
-    });
-}
-
-// The client area is placed from the frame's margins as the window system
-// last told them. move() would place the frame by the frame's offset as of
-// the last move event, which still lacks the margins when they arrive
-// between two, and the box would sit off by the frame's left and top.
-void TAboutBox::CentreFrame()
-{
-    const QMargins frame = windowHandle()->frameMargins();
-    const QSize outer = size().grownBy(frame);
-    const QRect screenRect = screen()->geometry();
-    const QPoint frameTopLeft = screenRect.center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2);
-    setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size()));
-}
-
-bool TAboutBox::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (CentreFramePending && isVisible() && windowHandle()
-            && !windowHandle()->frameMargins().isNull()) {
-            CentreFramePending = false;
-            CentreFrame();
-        }
-        break;
-    case QEvent::Hide:
-        CentreFramePending = false;
-        break;
-    default:
-        break;
-    }
-    return handled;
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)

@@ -33,26 +33,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // Centred by hand on the first show. That explicit placement also marks
     // the box as placed, so later shows keep where it was left, a drag
     // included, instead of centring it again.
     bool PlacedBefore = false;
-    // Set while the first show waits for the window manager's frame: the
-    // frame is centred once it is known.
-    bool CentreFramePending = false;
-    void CentreFrame();
-    void WatchForFrame(int looksLeft);
     // The desktop's text scale, fixed when the box is built.
     const TTextScale Scale;
     // The window that was active when the box opened, activated again when it closes.
     QPointer<QWidget> Opener;
 };
-
-// Created hidden at start-up and shown modally from the main window.
-extern TAboutBox* AboutBox;
 
 // The program's 32 x 32, 16-colour emblem: the About picture, and with its
 // 128 x 128 enlargement the icon of the program's windows.

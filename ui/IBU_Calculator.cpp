@@ -6,8 +6,11 @@
 
 #include "About.h"
 #include "ButtonTips.h"
+#include "CalculatorState.h"
 #include "Fonts.h"
+#include "HandlerErrors.h"
 #include "HopAddition.h"
+#include "InputFilter.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
 #include "ScreenPixels.h"
@@ -16,26 +19,16 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <initializer_list>
 #include <optional>
 #include <string>
 
-calc::Real48 TotalIBU;
-bool MetricUnits = false;
-
-TIBU_Calculator* IBU_Calculator = nullptr;
-
 namespace {
-
-THandlerErrorSink HandlerErrorSink = nullptr;
 
 // Outer (frame) size of the window as first shown, at 96 DPI; it scales
 // with the text like the controls, so that they stay inside it.
@@ -81,18 +74,6 @@ void DisableButton(QPushButton* button)
     button->setEnabled(false);
 }
 
-// The kind of control whose key the window's filter sees.
-TKeyTarget KeyTarget(const QObject* watched)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly())
-        return TKeyTarget::NumberField;
-    if (qobject_cast<const QRadioButton*>(watched))
-        return TKeyTarget::RadioButton;
-    if (qobject_cast<const QPushButton*>(watched))
-        return TKeyTarget::PushButton;
-    return TKeyTarget::Other;
-}
-
 // A plain top-level widget reads to assistive technology as a client area;
 // the calculator's window is an application frame.
 QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
@@ -118,12 +99,9 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(SystemFont(Scale));
-    // In Qt's device-independent pixels, which the screen's device pixel
-    // ratio turns into its own; on X11 the window is placed again in the
-    // screen's pixels when it is shown.
-    const qreal ratio = devicePixelRatioF();
-    move(qRound(OuterPosition.x() / ratio), qRound(OuterPosition.y() / ratio));
-    resize(Scale.Scaled(OuterSize));
+    KeepOuterFrame(this, OuterPosition, OuterSize, Scale);
+    auto* inputFilter =
+        new TInputFilter(this, [this](QLineEdit* edit, QChar key) { return KeyPress(edit, key); });
 
     // Every place and size below is the 96-DPI layout's, scaled with the text.
     auto place = [this](QWidget* control, const char* name, int left, int top, int width,
@@ -149,7 +127,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         e->setContextMenuPolicy(Qt::NoContextMenu);
         e->setAcceptDrops(false);
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        e->installEventFilter(this);
+        e->installEventFilter(inputFilter);
         return e;
     };
     auto result = [&](const char* name, int top) {
@@ -157,7 +135,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         place(e, name, 384, top, 49, 25);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
-        e->installEventFilter(this);
+        e->installEventFilter(inputFilter);
         return e;
     };
     auto button = [&](const char* name, int left, int width, const char* caption,
@@ -166,7 +144,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         place(b, name, left, 16, width, 25);
         b->setToolTip(QString::fromLatin1(tip));
         b->setAutoDefault(false);
-        b->installEventFilter(this);
+        b->installEventFilter(inputFilter);
         return b;
     };
 
@@ -191,8 +169,8 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     place(MetricButton, "MetricButton", 16, 40, 113, 17);
     USButton->setChecked(true);
     KeepTabStopOnChecked(MeasurementBox);
-    USButton->installEventFilter(this);
-    MetricButton->installEventFilter(this);
+    USButton->installEventFilter(inputFilter);
+    MetricButton->installEventFilter(inputFilter);
 
     IBUsThisAddition = label(this, "IBUsThisAddition", 256, 208, 120, "IBUs this addition:");
     IBUsTotal = label(this, "IBUsTotal", 304, 240, 72, "Total IBUs:");
@@ -244,8 +222,11 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
             MetricButtonClick();
     });
 
+    // An error ends a button's handler where it arises and goes to the
+    // handler error sink, without leaving the handler's frames.
     auto bind = [this](QPushButton* pushButton, void (TIBU_Calculator::*handler)()) {
-        connect(pushButton, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+        connect(pushButton, &QPushButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     bind(CalculateButton, &TIBU_Calculator::CalculateButtonClick);
     bind(ContinueButton, &TIBU_Calculator::ContinueButtonClick);
@@ -265,139 +246,6 @@ void TIBU_Calculator::SetCaption(QLabel* label, const QString& caption)
     label->resize(label->sizeHint().width(), Scale.Scaled(LabelHeight));
 }
 
-bool TIBU_Calculator::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        // Before the window is mapped, so that a window manager frames it in
-        // its place.
-        if (!PlacedInScreenPixels && CanPlaceInScreenPixels(this)) {
-            PlacedInScreenPixels = PlaceInScreenPixels(this, ScreenOuterFrame(), QMargins());
-            WatchFrameExtents(this, [this] {
-                if (!OuterSizeFitted && isVisible())
-                    FitOuterSize();
-            });
-        }
-        [[fallthrough]];
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (!OuterSizeFitted && isVisible())
-            FitOuterSize();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-// The outer frame as designed, in the screen's own pixels: at the designed
-// place, and as large as the design at the text scale of those pixels.
-QRect TIBU_Calculator::ScreenOuterFrame() const
-{
-    const QScreen* screen = this->screen();
-    const int dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
-    return QRect(OuterPosition, TTextScale(dpi).Scaled(OuterSize));
-}
-
-// The window is designed by its outer size; the frame is known only once a
-// window manager has framed the window, so the client area is fitted then.
-void TIBU_Calculator::FitOuterSize()
-{
-    // On the screen's own pixels once the window manager has announced the
-    // frame; one that never does leaves it to Qt's own measure of the frame.
-    if (PlacedInScreenPixels) {
-        if (const std::optional<QMargins> frame = ScreenFrameExtents(this)) {
-            if (frame->isNull())
-                return;
-            OuterSizeFitted = true;
-            PlaceInScreenPixels(this, ScreenOuterFrame(), *frame);
-            return;
-        }
-        if (WindowManagerAnnouncesFrames())
-            return;
-    }
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull())
-        return;
-    OuterSizeFitted = true;
-    resize(Scale.Scaled(OuterSize) - frame);
-}
-
-bool TIBU_Calculator::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // KeyRoute decides what the key means to the control; it is carried out here.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(watched)});
-        switch (route.Action) {
-        case TKeyAction::Character:
-            return FilterInputKey(edit, key, route.Key);
-        case TKeyAction::PassThrough:
-            break;
-        case TKeyAction::Drop:
-            return true;
-        case TKeyAction::LeaveGroupForward:
-        case TKeyAction::LeaveGroupBackward:
-            LeaveRadioGroup(button, route.Action == TKeyAction::LeaveGroupForward);
-            return true;
-        case TKeyAction::Press:
-            static_cast<QPushButton*>(button)->click();
-            return true;
-        case TKeyAction::FocusNext:
-        case TKeyAction::FocusPrevious:
-            FocusSibling(button, route.Action == TKeyAction::FocusNext ? 1 : -1);
-            return true;
-        }
-        break;
-    }
-    case QEvent::InputMethod:
-        if (edit && !edit->isReadOnly())
-            return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
-        break;
-    case QEvent::FocusIn:
-        // Focus by Tab, by the program or by window activation selects the
-        // whole text, so that typing replaces it; a mouse click places the caret.
-        if (edit) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
-                edit->selectAll();
-        }
-        break;
-    case QEvent::ToolTip:
-        if (button && FilterButtonTip(button, static_cast<QHelpEvent*>(event)))
-            return true;
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// Passes the character a key types to the field's KeyPress handler before
-// the field sees the key, and drops the key when the handler has zeroed it.
-bool TIBU_Calculator::FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed)
-{
-    const QChar character = KeyPress(edit, typed);
-    if (character.isNull())
-        return true;
-    if (character == QChar(Backspace)) {
-        if (key->key() == Qt::Key_Backspace)
-            return false;  // the field handles the key itself
-        // Ctrl+H types the same character, which the field would ignore.
-        edit->backspace();
-        return true;
-    }
-    if (key->text() == QString(character))
-        return false;  // the field handles the key itself
-    edit->insert(QString(character));
-    return true;
-}
-
 // The field's KeyPress handler for one typed character; gives the character
 // the field is to take, or character 0 when it is to be discarded.
 QChar TIBU_Calculator::KeyPress(QLineEdit* edit, QChar key)
@@ -413,39 +261,6 @@ QChar TIBU_Calculator::KeyPress(QLineEdit* edit, QChar key)
     else if (edit == EditVolume)
         EditVolumeKeyPress(key);
     return key;
-}
-
-// Text that an input method commits, a composed character from dead keys or
-// the compose key among them, still arrives on some platforms with input
-// methods off; each character of it goes through the KeyPress handler like a
-// typed one. Text still being composed is never shown.
-bool TIBU_Calculator::FilterInputText(QLineEdit* edit, QInputMethodEvent* text)
-{
-    for (const QChar typed : text->commitString()) {
-        const QChar character = KeyPress(edit, typed);
-        if (!character.isNull() && character != QChar(Backspace))
-            edit->insert(QString(character));
-    }
-    text->accept();
-    return true;
-}
-
-void SetHandlerErrorSink(THandlerErrorSink sink)
-{
-    HandlerErrorSink = sink;
-}
-
-// Runs a button's handler; an error ends the handler where it arose, and what
-// the handler had changed by then stays changed.
-void TIBU_Calculator::RunHandler(void (TIBU_Calculator::*handler)())
-{
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        if (!HandlerErrorSink)
-            throw;
-        HandlerErrorSink(error);
-    }
 }
 
 // The handlers' helpers, then the handlers: the window's OnCreate, the five
@@ -471,6 +286,16 @@ void TIBU_Calculator::EnableCalculateAndReset()
     ResetButton->setEnabled(true);
 }
 
+// A character other than a digit, the decimal point or backspace is
+// discarded; every character, kept or not, runs the enable test.
+void TIBU_Calculator::NumberFieldKeyPress(QChar& Key)
+{
+    if (!IsNumericKey(Key))
+        Key = QChar(0);
+    if (AllFieldsFilled())
+        EnableCalculateAndReset();
+}
+
 void TIBU_Calculator::FormCreate()
 {
     TotalIBU = calc::Real48{};
@@ -482,42 +307,27 @@ void TIBU_Calculator::FormCreate()
 
 void TIBU_Calculator::EditQuantityKeyPress(QChar& Key)
 {
-    if (!IsNumericKey(Key))
-        Key = QChar(0);
-    if (AllFieldsFilled())
-        EnableCalculateAndReset();
+    NumberFieldKeyPress(Key);
 }
 
 void TIBU_Calculator::EditAlphaKeyPress(QChar& Key)
 {
-    if (!IsNumericKey(Key))
-        Key = QChar(0);
-    if (AllFieldsFilled())
-        EnableCalculateAndReset();
+    NumberFieldKeyPress(Key);
 }
 
 void TIBU_Calculator::EditTimeKeyPress(QChar& Key)
 {
-    if (!IsNumericKey(Key))
-        Key = QChar(0);
-    if (AllFieldsFilled())
-        EnableCalculateAndReset();
+    NumberFieldKeyPress(Key);
 }
 
 void TIBU_Calculator::EditGravityKeyPress(QChar& Key)
 {
-    if (!IsNumericKey(Key))
-        Key = QChar(0);
-    if (AllFieldsFilled())
-        EnableCalculateAndReset();
+    NumberFieldKeyPress(Key);
 }
 
 void TIBU_Calculator::EditVolumeKeyPress(QChar& Key)
 {
-    if (!IsNumericKey(Key))
-        Key = QChar(0);
-    if (AllFieldsFilled())
-        EnableCalculateAndReset();
+    NumberFieldKeyPress(Key);
 }
 
 // A calc::FloatError from the arithmetic ends the press where it arises and

@@ -5,17 +5,11 @@
 // The main window: five inputs, the unit choice, the two results and five buttons.
 #pragma once
 
-#include "Real48.h"
 #include "TextScale.h"
 
 #include <QWidget>
 
-#include <exception>
-
-class QEvent;
 class QGroupBox;
-class QInputMethodEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,11 +46,10 @@ public:
     QPushButton* AboutButton;
     QPushButton* ExitButton;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-
-private slots:
+private:
+    // The handlers: the window's OnCreate, the five fields' OnKeyPress, the
+    // five buttons' OnClick and the two radio buttons'. The constructor runs
+    // them for its controls' signals; none is a slot.
     void FormCreate();
     void EditQuantityKeyPress(QChar& Key);
     void EditAlphaKeyPress(QChar& Key);
@@ -71,17 +64,14 @@ private slots:
     void USButtonClick();
     void MetricButtonClick();
 
-private:
     void SetCaption(QLabel* label, const QString& caption);
-    void FitOuterSize();
-    QRect ScreenOuterFrame() const;
 
-    // The five fields' KeyPress handlers see every character typed into them.
-    bool FilterInputKey(QLineEdit* edit, const QKeyEvent* key, QChar typed);
+    // The five fields' KeyPress handlers see every character typed into
+    // them: gives the character the field is to take, or character 0 when
+    // it is to be discarded.
     QChar KeyPress(QLineEdit* edit, QChar key);
-    bool FilterInputText(QLineEdit* edit, QInputMethodEvent* text);
-
-    void RunHandler(void (TIBU_Calculator::*handler)());
+    // What each of the five does with its character.
+    void NumberFieldKeyPress(QChar& Key);
 
     // True when all five input fields hold some text, examined in screen order.
     bool AllFieldsFilled() const;
@@ -89,24 +79,8 @@ private:
 
     // The desktop's text scale, fixed when the window is built.
     const TTextScale Scale;
-    bool OuterSizeFitted = false;
-    bool PlacedInScreenPixels = false;
 };
 
 // True for the characters a number field accepts as typed: the digits, the
 // decimal point and backspace (8).
 bool IsNumericKey(QChar Key);
-
-// The running total of the brew and the unit choice; both set by FormCreate
-// and changed only by the main window's handlers.
-extern calc::Real48 TotalIBU;
-extern bool MetricUnits;
-
-extern TIBU_Calculator* IBU_Calculator;
-
-// Where an error that ends a button's handler is reported. The application
-// installs its error box here, so that the error is shown while the handler's
-// frames are left and never unwinds through the toolkit's own code. With no
-// sink installed the error propagates to whoever delivered the click.
-using THandlerErrorSink = void (*)(const std::exception& error);
-void SetHandlerErrorSink(THandlerErrorSink sink);

@@ -4,23 +4,35 @@
 
 #include "ScreenPixels.h"
 
+#include "TextScale.h"
+
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #ifdef HOPSUMW_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
 
 namespace {
+
+#ifdef HOPSUMW_HAVE_XCB
 
 // The X connection, on the X11 platform only: others, the offscreen one among
 // them, may offer the interface without one.
@@ -85,11 +97,12 @@ void DropResizeSteps(xcb_connection_t* connection, xcb_window_t window)
                         XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
 }
 
-// Sees the X events before Qt does, for the frame extents of one window.
+// Sees the X events before Qt does, for the frame extents of one window;
+// calls Announced from the event loop, once Qt has seen the event too.
 class TFrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    TFrameExtentsWatch(QWidget* window, xcb_atom_t atom, std::function<void()> announced)
-        : QObject(window), Window(window), ExtentsAtom(atom), Announced(std::move(announced))
+    TFrameExtentsWatch(QObject* owner, QWidget* window, xcb_atom_t atom, std::function<void()> announced)
+        : QObject(owner), Window(window), ExtentsAtom(atom), Announced(std::move(announced))
     {
         qGuiApp->installNativeEventFilter(this);
     }
@@ -104,7 +117,7 @@ public:
             return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (change->atom == ExtentsAtom && change->window == xcb_window_t(Window->winId()))
-            QTimer::singleShot(0, Window, Announced);
+            QTimer::singleShot(0, this, Announced);
         return false;
     }
 
@@ -114,9 +127,9 @@ private:
     std::function<void()> Announced;
 };
 
-}  // namespace
 #endif
 
+// Whether window's frame can be placed on the screen's own pixels.
 bool CanPlaceInScreenPixels(const QWidget* window)
 {
 #ifdef HOPSUMW_HAVE_XCB
@@ -127,6 +140,8 @@ bool CanPlaceInScreenPixels(const QWidget* window)
 #endif
 }
 
+// Whether a window manager runs that announces the frames it puts around
+// windows.
 bool WindowManagerAnnouncesFrames()
 {
 #ifdef HOPSUMW_HAVE_XCB
@@ -146,6 +161,8 @@ bool WindowManagerAnnouncesFrames()
 #endif
 }
 
+// The frame the window manager has announced around window, in screen
+// pixels; none while it has not, or where it never does.
 std::optional<QMargins> ScreenFrameExtents(const QWidget* window)
 {
 #ifdef HOPSUMW_HAVE_XCB
@@ -164,17 +181,8 @@ std::optional<QMargins> ScreenFrameExtents(const QWidget* window)
 #endif
 }
 
-void WatchFrameExtents(QWidget* window, std::function<void()> announced)
-{
-#ifdef HOPSUMW_HAVE_XCB
-    if (xcb_connection_t* connection = Connection())
-        new TFrameExtentsWatch(window, FrameExtentsAtom(connection), std::move(announced));
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(announced);
-#endif
-}
-
+// Places window so that its outer frame, of the given extents, covers outer
+// exactly, in screen pixels. Returns false where that cannot be done.
 bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& frame)
 {
 #ifdef HOPSUMW_HAVE_XCB
@@ -203,4 +211,179 @@ bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& fr
     Q_UNUSED(frame);
     return false;
 #endif
+}
+
+// The wait for a window's frame that both windows share. Place is tried on
+// each show, move and resize of the window, and each time the window manager
+// announces the frame once WatchAnnouncements has been called, for as long
+// as the window is visible and the wait lasts. Place ends the wait with Done
+// before it changes the window, whose own move and resize events then find
+// the wait over; the wait then goes.
+class TFrameWait : public QObject {
+public:
+    explicit TFrameWait(QWidget* window) : QObject(window), Window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    QWidget* const Window;
+
+    virtual void Place() = 0;
+    // Before the window is mapped, so that a window manager frames it in the
+    // place it is given here.
+    virtual void Showing() {}
+    virtual void Hidden() {}
+
+    void Done()
+    {
+        Waiting = false;
+        deleteLater();
+    }
+
+    void WatchAnnouncements()
+    {
+#ifdef HOPSUMW_HAVE_XCB
+        if (xcb_connection_t* connection = Connection())
+            new TFrameExtentsWatch(this, Window, FrameExtentsAtom(connection), [this] { Try(); });
+#endif
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != Window || !Waiting)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            Showing();
+            Try();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            Try();
+            break;
+        case QEvent::Hide:
+            Hidden();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool Waiting = true;
+
+    void Try()
+    {
+        if (Waiting && Window->isVisible())
+            Place();
+    }
+};
+
+// The main window's outer frame, designed by its outer size.
+class TOuterFrameKeeper : public TFrameWait {
+public:
+    TOuterFrameKeeper(QWidget* window, QPoint position, QSize designed, const TTextScale& scale)
+        : TFrameWait(window), Position(position), Designed(designed), Scale(scale)
+    {
+        // In Qt's device-independent pixels, which the screen's device pixel
+        // ratio turns into its own.
+        const qreal ratio = window->devicePixelRatioF();
+        window->move(qRound(position.x() / ratio), qRound(position.y() / ratio));
+        window->resize(scale.Scaled(designed));
+    }
+
+protected:
+    void Showing() override
+    {
+        if (!PlacedInScreenPixels && CanPlaceInScreenPixels(Window)) {
+            PlacedInScreenPixels = PlaceInScreenPixels(Window, ScreenOuterFrame(), QMargins());
+            WatchAnnouncements();
+        }
+    }
+
+    // The frame is known only once a window manager has framed the window,
+    // so the client area is fitted then: on the screen's own pixels once the
+    // window manager has announced the frame; one that never does leaves it
+    // to Qt's own measure of the frame.
+    void Place() override
+    {
+        if (PlacedInScreenPixels) {
+            if (const std::optional<QMargins> frame = ScreenFrameExtents(Window)) {
+                if (frame->isNull())
+                    return;
+                Done();
+                PlaceInScreenPixels(Window, ScreenOuterFrame(), *frame);
+                return;
+            }
+            if (WindowManagerAnnouncesFrames())
+                return;
+        }
+        const QSize frame = Window->frameGeometry().size() - Window->size();
+        if (frame.isNull())
+            return;
+        Done();
+        Window->resize(Scale.Scaled(Designed) - frame);
+    }
+
+private:
+    const QPoint Position;
+    const QSize Designed;
+    const TTextScale Scale;
+    bool PlacedInScreenPixels = false;
+
+    // The outer frame as designed, in the screen's own pixels: at the
+    // designed place, and as large as the design at the text scale of those
+    // pixels.
+    QRect ScreenOuterFrame() const
+    {
+        const QScreen* screen = Window->screen();
+        const int dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
+        return QRect(Position, TTextScale(dpi).Scaled(Designed));
+    }
+};
+
+// The client area is placed from the frame's margins as the window system
+// last told them. move() would place the frame by the frame's offset as of
+// the last move event, which still lacks the margins when they arrive
+// between two, and the window would sit off by the frame's left and top.
+void CentreFrame(QWidget* window)
+{
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const QSize outer = window->size().grownBy(frame);
+    const QRect screenRect = window->screen()->geometry();
+    const QPoint frameTopLeft =
+        screenRect.center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2);
+    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+// Centres the frame again once its margins are known.
+class TFrameCentring : public TFrameWait {
+public:
+    explicit TFrameCentring(QWidget* window) : TFrameWait(window) { WatchAnnouncements(); }
+
+protected:
+    void Place() override
+    {
+        if (!Window->windowHandle() || Window->windowHandle()->frameMargins().isNull())
+            return;
+        Done();
+        CentreFrame(Window);
+    }
+    void Hidden() override { Done(); }
+};
+
+}  // namespace
+
+void KeepOuterFrame(QWidget* window, QPoint position, QSize designed, const TTextScale& scale)
+{
+    new TOuterFrameKeeper(window, position, designed, scale);
+}
+
+void CentreOuterFrame(QWidget* window)
+{
+    CentreFrame(window);
+    if (window->windowHandle()->frameMargins().isNull())
+        new TFrameCentring(window);
 }
