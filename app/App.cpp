@@ -5,6 +5,7 @@
 #include "App.h"
 
 #include "About.h"
+#include "DialogWindow.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>
@@ -193,6 +194,7 @@ void TApplication::ShowError(const std::exception& error)
     QMessageBox box(QMessageBox::Critical, applicationName(),
                     QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, opener);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    KeepOnScreen(&box, opener);
     box.exec();
     // The window the error arose in gets the keyboard back, with or without a
     // window manager to hand it over.

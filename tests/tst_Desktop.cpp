@@ -5,13 +5,16 @@
 // The application on a real X server (tests/x11-session runs it under Xvfb):
 // what the desktop reads from its windows' properties, keys from a dead-key
 // layout and the compose key sent through the X server by xdotool, and the
-// About box's place once openbox has framed it.
+// About box's place once openbox has framed it, and the modal boxes kept on
+// the screen under openbox.
 #include "About.h"
 #include "App.h"
 #include "IBU_Calculator.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +27,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -143,6 +148,66 @@ private:
     std::optional<QPoint> Reported;
 };
 
+QString HexId(WId window)
+{
+    return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+// The ICCCM state the window manager gave a window: Normal, Iconic or Withdrawn.
+QString WmState(WId window)
+{
+    const QString text = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                        QStringLiteral("WM_STATE")});
+    return QRegularExpression(QStringLiteral("window state: (\\w+)")).match(text).captured(1);
+}
+
+// Whether the window is mapped and all its ancestors too, as xwininfo says.
+bool Viewable(WId window)
+{
+    return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+        .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+// The window the window manager names as active on the root window.
+QString ActiveWindow()
+{
+    const QString text = Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    return QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(text).captured(1);
+}
+
+// Asks the window manager to minimize a window, as a minimize button does.
+bool Minimize(WId window)
+{
+    return Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}).isEmpty();
+}
+
+// Runs check once the modal box that open() shows is on the screen, then
+// closes it; open() returns when the box is closed.
+void WhileBoxIsOpen(const std::function<void()>& open, const std::function<void(QWidget* box)>& check)
+{
+    bool checked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget* box = nullptr;
+        if (QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 5000)
+            && QTest::qWaitForWindowExposed(box, 5000)) {
+            check(box);
+            checked = true;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Accepted);
+    });
+    // Whatever check left behind, the box closes.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Rejected);
+    });
+    guard.start(30000);
+    open();
+    QVERIFY2(checked, "the box did not show");
+}
+
 }  // namespace
 
 class TestDesktop : public QObject {
@@ -157,6 +222,10 @@ private slots:
     void middleClickPastesTheSelectionCutToFiveCharacters();
     void aboutBoxIsCentredByItsFrame();
     void windowFollowsTheTextScale();
+    void boxesOfferNeitherMinimizeNorMaximize_data();
+    void boxesOfferNeitherMinimizeNorMaximize();
+    void closingAboutRestoresTheMinimizedMainWindow();
+    void minimizedAboutBoxIsNotLost();
 };
 
 void TestDesktop::initTestCase()
@@ -324,6 +393,115 @@ void TestDesktop::windowFollowsTheTextScale()
             .arg(number("Height") + frame.top() + frame.bottom());
     };
     QTRY_COMPARE_WITH_TIMEOUT(outerFrame(), QStringLiteral("100,44 ") + sizes.value(dpi), 5000);
+}
+
+void TestDesktop::boxesOfferNeitherMinimizeNorMaximize_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::newRow("About box") << true;
+    QTest::newRow("error box") << false;
+}
+
+// What the open box asks of the window manager, read back from the X server:
+// the Motif hints allow moving and closing only (functions 0x24) and draw a
+// border, a title and a window menu (decorations 0x1a); the box is a dialog
+// transient for the main window. Openbox then offers no maximizing.
+void TestDesktop::boxesOfferNeitherMinimizeNorMaximize()
+{
+    QFETCH(bool, about);
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to ask");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QString hints, type, transientFor, actions;
+    WhileBoxIsOpen(
+        [about] {
+            if (about)
+                IBU_Calculator->AboutButton->click();
+            else
+                TApplication::ShowError(std::runtime_error("Floating point overflow"));
+        },
+        [&](QWidget* box) {
+            const QStringList id{QStringLiteral("-id"), QString::number(box->winId())};
+            auto value = [&id](const char* property) {
+                const QString line = Tool(QStringLiteral("xprop"), id + QStringList{QLatin1String(property)});
+                return line.section(QStringLiteral(" = "), 1).section(QStringLiteral("# "), -1).trimmed();
+            };
+            hints = value("_MOTIF_WM_HINTS");
+            type = value("_NET_WM_WINDOW_TYPE");
+            transientFor = Tool(QStringLiteral("xprop"), id + QStringList{QStringLiteral("WM_TRANSIENT_FOR")})
+                               .section(QStringLiteral("# "), -1).trimmed();
+            actions = value("_NET_WM_ALLOWED_ACTIONS");
+        });
+    QCOMPARE(hints, QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));
+    QVERIFY2(type.startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    QCOMPARE(transientFor, HexId(IBU_Calculator->winId()));
+    QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE")), qPrintable(actions));
+}
+
+// The main window minimized through the window manager while the About box
+// is open: once the box is closed, the main window is back on the screen,
+// in the normal state, and active.
+void TestDesktop::closingAboutRestoresTheMinimizedMainWindow()
+{
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to minimize a window");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    const WId main = IBU_Calculator->winId();
+    QString stateWhileOpen;
+    WhileBoxIsOpen([] { IBU_Calculator->AboutButton->click(); },
+                   [&](QWidget*) {
+                       QVERIFY(Minimize(main));
+                       (void)QTest::qWaitFor([&] { return WmState(main) == QLatin1String("Iconic"); }, 5000);
+                       stateWhileOpen = WmState(main);
+                   });
+    QCOMPARE(stateWhileOpen, QStringLiteral("Iconic"));
+    QTRY_COMPARE_WITH_TIMEOUT(WmState(main), QStringLiteral("Normal"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Viewable(main), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), HexId(main), 5000);
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QVERIFY(!IBU_Calculator->isMinimized());
+}
+
+// The About box minimized through the window manager: the program never
+// sits with the main window on the screen, disabled, and the box out of
+// sight. Either the box comes back, or the main window goes with it, and
+// then bringing the main window back brings the box back too.
+void TestDesktop::minimizedAboutBoxIsNotLost()
+{
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to minimize a window");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    const WId main = IBU_Calculator->winId();
+    QStringList seen;
+    bool boxBack = false;
+    WhileBoxIsOpen([] { IBU_Calculator->AboutButton->click(); },
+                   [&](QWidget* box) {
+                       const WId about = box->winId();
+                       QVERIFY(Minimize(about));
+                       // Looked at for two seconds, long after the window
+                       // manager and the program have answered.
+                       QElapsedTimer clock;
+                       clock.start();
+                       while (clock.elapsed() < 2000) {
+                           QTest::qWait(100);
+                           const QString pair = QStringLiteral("main %1, box %2")
+                                                    .arg(Viewable(main) ? "shown" : "hidden",
+                                                         Viewable(about) ? "shown" : "hidden");
+                           if (seen.isEmpty() || seen.last() != pair)
+                               seen << pair;
+                       }
+                       if (!Viewable(main))
+                           Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(main)});
+                       boxBack = QTest::qWaitFor([&] { return Viewable(about) && Viewable(main); }, 5000);
+                   });
+    qInfo("after the box was minimized: %s", qPrintable(seen.join(QStringLiteral("; "))));
+    QVERIFY2(!seen.isEmpty() && seen.last() != QStringLiteral("main shown, box hidden"),
+             qPrintable(seen.join(QStringLiteral("; "))));
+    QVERIFY2(boxBack, qPrintable(seen.join(QStringLiteral("; "))));
 }
 
 int main(int argc, char* argv[])

@@ -575,7 +575,10 @@ void TIBU_Calculator::AboutButtonClick()
     if (AboutBox) {
         AboutBox->exec();
         // A box without a parent window does not hand the activation back
-        // by itself when it closes.
+        // by itself when it closes. The window may have been minimized
+        // while the box was open; it comes back first.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         activateWindow();
     }
     if (!AllFieldsFilled())

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
+// The program's modal boxes, the About box and the error box, stay where the
+// user can close them: while one is open every other window of the program
+// is disabled, so a box out of sight would leave the program with nothing to
+// answer to.
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// Called before the box is shown. Asks the window system for a dialog frame
+// that offers neither minimizing nor maximizing, transient for the owner's
+// window: on X11 the box's Motif hints allow moving and closing only
+// (decorations: border, title and window menu), and the box is typed a
+// dialog transient for the owner, so that a window manager that minimizes
+// windows with their transients minimizes the owner and the box as one.
+// Should a window manager minimize or maximize the box anyway, the box is
+// put back in its normal state, unless its owner is minimized with it; and
+// when the owner comes back from being minimized, the box comes back too.
+void KeepOnScreen(QDialog* box, QWidget* owner);
