@@ -67,20 +67,13 @@ void SetMotifHints(xcb_connection_t* connection, xcb_window_t window)
 }
 #endif
 
-// Takes a window out of the minimized and maximized states.
-void Restore(QWidget* window)
+// Takes a box out of the minimized and maximized states.
+void Restore(QWidget* box)
 {
-    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-#ifdef HOPSUMW_HAVE_XCB
-    // Qt may still count the window as normal when the window manager alone
-    // minimized it; mapping a minimized window asks for it back.
-    if (xcb_connection_t* connection = Connection()) {
-        xcb_map_window(connection, xcb_window_t(window->winId()));
-        xcb_flush(connection);
-    }
-#endif
-    window->raise();
-    window->activateWindow();
+    box->setWindowState(box->windowState() & ~Qt::WindowMaximized);
+    RestoreFromMinimized(box);
+    box->raise();
+    box->activateWindow();
 }
 
 // Watches a box and its owner for state changes made by the window system.
@@ -129,6 +122,22 @@ private:
 };
 
 }  // namespace
+
+void RestoreFromMinimized(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+#ifdef HOPSUMW_HAVE_XCB
+    // Qt may still count the window as normal when the window manager alone
+    // minimized it, and activating a minimized window waits until it is
+    // mapped again; mapping it asks the window manager for it back, and a
+    // window on the screen takes no notice.
+    if (xcb_connection_t* connection = Connection(); connection && window->isVisible()) {
+        xcb_map_window(connection, xcb_window_t(window->winId()));
+        xcb_flush(connection);
+    }
+#endif
+}
 
 void KeepOnScreen(QDialog* box, QWidget* owner)
 {

@@ -21,3 +21,8 @@ class QWidget;
 // put back in its normal state, unless its owner is minimized with it; and
 // when the owner comes back from being minimized, the box comes back too.
 void KeepOnScreen(QDialog* box, QWidget* owner);
+
+// Brings a window back from being minimized, whether the program or the
+// window manager minimized it; its other states (maximized) stay. A window
+// that is not minimized is left as it is.
+void RestoreFromMinimized(QWidget* window);

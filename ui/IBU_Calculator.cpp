@@ -6,6 +6,7 @@
 
 #include "About.h"
 #include "ButtonTips.h"
+#include "DialogWindow.h"
 #include "Fonts.h"
 #include "HopAddition.h"
 #include "KeyRoute.h"
@@ -577,8 +578,7 @@ void TIBU_Calculator::AboutButtonClick()
         // A box without a parent window does not hand the activation back
         // by itself when it closes. The window may have been minimized
         // while the box was open; it comes back first.
-        if (isMinimized())
-            setWindowState(windowState() & ~Qt::WindowMinimized);
+        RestoreFromMinimized(this);
         activateWindow();
     }
     if (!AllFieldsFilled())
