@@ -98,6 +98,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A closed box is nobody's transient: Qt counts a window as active
+        // while its transient has the focus, and the owner is to count as
+        // active only once it has the focus again.
+        if (event->type() == QEvent::Hide && watched == Box && Box->windowHandle())
+            Box->windowHandle()->setTransientParent(nullptr);
         if (event->type() == QEvent::WindowStateChange && Box->isVisible()
             && (watched == Box || watched == Owner))
             // Once the window system has told every window of the change:
