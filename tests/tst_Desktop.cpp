@@ -181,6 +181,16 @@ bool Minimize(WId window)
     return Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}).isEmpty();
 }
 
+// Opens the About box through its button, or the error box as an error
+// escaping a handler does; returns when the box is closed.
+void OpenBox(bool about)
+{
+    if (about)
+        IBU_Calculator->AboutButton->click();
+    else
+        TApplication::ShowError(std::runtime_error("Floating point overflow"));
+}
+
 // Runs check once the modal box that open() shows is on the screen, then
 // closes it; open() returns when the box is closed.
 void WhileBoxIsOpen(const std::function<void()>& open, const std::function<void(QWidget* box)>& check)
@@ -225,7 +235,8 @@ private slots:
     void boxesOfferNeitherMinimizeNorMaximize_data();
     void boxesOfferNeitherMinimizeNorMaximize();
     void closingAboutRestoresTheMinimizedMainWindow();
-    void minimizedAboutBoxIsNotLost();
+    void minimizedBoxIsNotLost_data();
+    void minimizedBoxIsNotLost();
 };
 
 void TestDesktop::initTestCase()
@@ -415,12 +426,7 @@ void TestDesktop::boxesOfferNeitherMinimizeNorMaximize()
     QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
     QString hints, type, transientFor, actions;
     WhileBoxIsOpen(
-        [about] {
-            if (about)
-                IBU_Calculator->AboutButton->click();
-            else
-                TApplication::ShowError(std::runtime_error("Floating point overflow"));
-        },
+        [about] { OpenBox(about); },
         [&](QWidget* box) {
             const QStringList id{QStringLiteral("-id"), QString::number(box->winId())};
             auto value = [&id](const char* property) {
@@ -465,12 +471,18 @@ void TestDesktop::closingAboutRestoresTheMinimizedMainWindow()
     QVERIFY(!IBU_Calculator->isMinimized());
 }
 
-// The About box minimized through the window manager: the program never
-// sits with the main window on the screen, disabled, and the box out of
-// sight. Either the box comes back, or the main window goes with it, and
-// then bringing the main window back brings the box back too.
-void TestDesktop::minimizedAboutBoxIsNotLost()
+void TestDesktop::minimizedBoxIsNotLost_data()
 {
+    boxesOfferNeitherMinimizeNorMaximize_data();
+}
+
+// A box minimized through the window manager: the program never sits with
+// the main window on the screen, disabled, and the box out of sight. Either
+// the box comes back, or the main window goes with it, and then bringing the
+// main window back brings the box back too.
+void TestDesktop::minimizedBoxIsNotLost()
+{
+    QFETCH(bool, about);
     if (!WindowManagerRuns())
         QSKIP("no window manager to minimize a window");
     IBU_Calculator->activateWindow();
@@ -478,10 +490,10 @@ void TestDesktop::minimizedAboutBoxIsNotLost()
     const WId main = IBU_Calculator->winId();
     QStringList seen;
     bool boxBack = false;
-    WhileBoxIsOpen([] { IBU_Calculator->AboutButton->click(); },
+    WhileBoxIsOpen([about] { OpenBox(about); },
                    [&](QWidget* box) {
-                       const WId about = box->winId();
-                       QVERIFY(Minimize(about));
+                       const WId boxId = box->winId();
+                       QVERIFY(Minimize(boxId));
                        // Looked at for two seconds, long after the window
                        // manager and the program have answered.
                        QElapsedTimer clock;
@@ -490,13 +502,13 @@ void TestDesktop::minimizedAboutBoxIsNotLost()
                            QTest::qWait(100);
                            const QString pair = QStringLiteral("main %1, box %2")
                                                     .arg(Viewable(main) ? "shown" : "hidden",
-                                                         Viewable(about) ? "shown" : "hidden");
+                                                         Viewable(boxId) ? "shown" : "hidden");
                            if (seen.isEmpty() || seen.last() != pair)
                                seen << pair;
                        }
                        if (!Viewable(main))
                            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(main)});
-                       boxBack = QTest::qWaitFor([&] { return Viewable(about) && Viewable(main); }, 5000);
+                       boxBack = QTest::qWaitFor([&] { return Viewable(boxId) && Viewable(main); }, 5000);
                    });
     qInfo("after the box was minimized: %s", qPrintable(seen.join(QStringLiteral("; "))));
     QVERIFY2(!seen.isEmpty() && seen.last() != QStringLiteral("main shown, box hidden"),
