@@ -229,6 +229,8 @@ private slots:
     void iconNameIsTheApplicationTitle();
     void deadKeysAndComposeTypeNothingPastTheFilter_data();
     void deadKeysAndComposeTypeNothingPastTheFilter();
+    void controlCharactersReachTheKeyPressHandler_data();
+    void controlCharactersReachTheKeyPressHandler();
     void middleClickPastesTheSelectionCutToFiveCharacters();
     void aboutBoxIsCentredByItsFrame();
     void windowFollowsTheTextScale();
@@ -303,6 +305,52 @@ void TestDesktop::deadKeysAndComposeTypeNothingPastTheFilter()
     QCOMPARE(xdotool.exitCode(), 0);
     QTest::qWait(300);
     QCOMPARE(field->text(), after);
+}
+
+void TestDesktop::controlCharactersReachTheKeyPressHandler_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("handled");
+    // xdotool's names for the keys. On the session's international layout
+    // Shift+6 is a dead circumflex, so ^ is asked for by its own name, which
+    // xdotool types on a key of its choosing.
+    QTest::newRow("Ctrl+[") << "ctrl+bracketleft" << true;
+    QTest::newRow("Ctrl+\\") << "ctrl+backslash" << true;
+    QTest::newRow("Ctrl+]") << "ctrl+bracketright" << true;
+    QTest::newRow("Ctrl+^") << "ctrl+asciicircum" << true;
+    QTest::newRow("Ctrl+Shift+minus for Ctrl+_") << "ctrl+shift+minus" << true;
+    QTest::newRow("Ctrl+Space") << "ctrl+space" << true;
+    // X11 types a control character for Ctrl+6 as well; the U.S. keyboard
+    // types none, so no handler runs.
+    QTest::newRow("Ctrl+6") << "ctrl+6" << false;
+}
+
+// After a Calculate (Calculate disabled, the volume kept) the four other
+// fields are filled again without typing; a key that reaches a KeyPress
+// handler then enables Calculate, as a typed character does, and its
+// character is discarded. The keys go through the X server.
+void TestDesktop::controlCharactersReachTheKeyPressHandler()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, handled);
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QLineEdit* const fields[] = {IBU_Calculator->EditQuantity, IBU_Calculator->EditAlpha, IBU_Calculator->EditTime,
+                                 IBU_Calculator->EditGravity, IBU_Calculator->EditVolume};
+    const QStringList texts{"1", "5", "60", "1.050", "5"};
+    for (int i = 0; i < 5; ++i)
+        fields[i]->setText(texts[i]);
+    IBU_Calculator->CalculateButton->click();
+    QVERIFY(!IBU_Calculator->CalculateButton->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        fields[i]->setText(texts[i]);
+    QLineEdit* field = IBU_Calculator->EditGravity;
+    field->setFocus(Qt::OtherFocusReason);
+    field->end(false);
+    QCOMPARE(Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), QString());
+    QTest::qWait(300);
+    QCOMPARE(IBU_Calculator->CalculateButton->isEnabled(), handled);
+    QCOMPARE(field->text(), QStringLiteral("1.050"));
 }
 
 // A middle click pastes the X11 selection past the key filter, like
