@@ -181,6 +181,26 @@ bool Minimize(WId window)
     return Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}).isEmpty();
 }
 
+// Asks the window manager to add a state to a window's _NET_WM_STATE, as a
+// pager or a key binding does.
+void AddNetWmState(WId window, const char* state)
+{
+    xcb_connection_t* c = Connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = Atom(state);
+    message.data.data32[2] = XCB_ATOM_NONE;
+    message.data.data32[3] = 2;  // from a pager or the user
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
 // Opens the About box through its button, or the error box as an error
 // escaping a handler does; returns when the box is closed.
 void OpenBox(bool about)
@@ -237,6 +257,8 @@ private slots:
     void boxesOfferNeitherMinimizeNorMaximize_data();
     void boxesOfferNeitherMinimizeNorMaximize();
     void closingAboutRestoresTheMinimizedMainWindow();
+    void boxStaysAtItsSizeWhenAskedForFullScreen_data();
+    void boxStaysAtItsSizeWhenAskedForFullScreen();
     void minimizedBoxIsNotLost_data();
     void minimizedBoxIsNotLost();
 };
@@ -517,6 +539,46 @@ void TestDesktop::closingAboutRestoresTheMinimizedMainWindow()
     QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), HexId(main), 5000);
     QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
     QVERIFY(!IBU_Calculator->isMinimized());
+}
+
+void TestDesktop::boxStaysAtItsSizeWhenAskedForFullScreen_data()
+{
+    boxesOfferNeitherMinimizeNorMaximize_data();
+}
+
+// A box asked to fill the screen through the window manager, as a pager or a
+// key binding would (openbox offers full screen to every dialog): a second
+// later it has its own size again, on the X server, and no such state.
+// Maximizing, which openbox does not offer for these boxes, is looked at
+// through the allowed actions above.
+void TestDesktop::boxStaysAtItsSizeWhenAskedForFullScreen()
+{
+    QFETCH(bool, about);
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to ask");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QString before, after, states;
+    WhileBoxIsOpen([about] { OpenBox(about); },
+                   [&](QWidget* box) {
+                       const auto id = xcb_window_t(box->winId());
+                       auto size = [id] {
+                           xcb_connection_t* c = Connection();
+                           xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+                           const QString text = g ? QStringLiteral("%1x%2").arg(g->width).arg(g->height) : QString();
+                           std::free(g);
+                           return text;
+                       };
+                       before = size();
+                       AddNetWmState(box->winId(), "_NET_WM_STATE_FULLSCREEN");
+                       QTest::qWait(1000);
+                       after = size();
+                       states = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(box->winId()),
+                                                               QStringLiteral("_NET_WM_STATE")});
+                   });
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(after, before);
+    QVERIFY2(!states.contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")), qPrintable(states));
 }
 
 void TestDesktop::minimizedBoxIsNotLost_data()

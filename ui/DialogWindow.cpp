@@ -67,10 +67,10 @@ void SetMotifHints(xcb_connection_t* connection, xcb_window_t window)
 }
 #endif
 
-// Takes a box out of the minimized and maximized states.
+// Takes a box out of the minimized, maximized and full-screen states.
 void Restore(QWidget* box)
 {
-    box->setWindowState(box->windowState() & ~Qt::WindowMaximized);
+    box->setWindowState(box->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     RestoreFromMinimized(box);
     box->raise();
     box->activateWindow();
@@ -118,7 +118,7 @@ private:
         if (!Box->isVisible())
             return;
         const bool ownerMinimized = Owner && Owner->isVisible() && Owner->isMinimized();
-        if ((Box->isMinimized() && !ownerMinimized) || Box->isMaximized())
+        if ((Box->isMinimized() && !ownerMinimized) || Box->isMaximized() || Box->isFullScreen())
             Restore(Box);
     }
 

@@ -17,9 +17,11 @@ class QWidget;
 // (decorations: border, title and window menu), and the box is typed a
 // dialog transient for the owner, so that a window manager that minimizes
 // windows with their transients minimizes the owner and the box as one.
-// Should a window manager minimize or maximize the box anyway, the box is
-// put back in its normal state, unless its owner is minimized with it; and
-// when the owner comes back from being minimized, the box comes back too.
+// Should a window manager minimize, maximize or fill the screen with the box
+// anyway (openbox, for one, offers minimizing and full screen whatever a
+// dialog asks for), the box is put back in its normal state, unless its
+// owner is minimized with it; and when the owner comes back from being
+// minimized, the box comes back too.
 void KeepOnScreen(QDialog* box, QWidget* owner);
 
 // Brings a window back from being minimized, whether the program or the
