@@ -7,6 +7,7 @@
 #include "About.h"
 #include "CalculatorState.h"
 #include "HandlerErrors.h"
+#include "DialogWindow.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>
@@ -185,6 +186,7 @@ void TApplication::ShowError(const std::exception& error)
     QMessageBox box(QMessageBox::Critical, applicationName(),
                     QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, opener);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    KeepOnScreen(&box, opener);
     box.exec();
     // The window the error arose in gets the keyboard back, with or without a
     // window manager to hand it over.

@@ -32,8 +32,10 @@ namespace {
 // hanging it.
 int ExecWhile(QDialog* box, const std::function<void()>& whileOpen)
 {
+    // The box has the keyboard once it is the application's active window:
+    // Qt counts a transient box as active as soon as its owner is.
     QTimer::singleShot(0, box, [box, whileOpen] {
-        if (QTest::qWaitForWindowActive(box))
+        if (QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000))
             whileOpen();
     });
     QTimer guard;

@@ -14,9 +14,9 @@
 //   session-exit, session-close
 //          a whole session through key events: print the caption; brew two
 //          additions and print the texts shown; type a gravity of 1265 and
-//          print the error box, then press Enter on its OK; open About, press
-//          Escape and Enter and print whether the box was still open after
-//          each; print "picture" and wait until the file HOPSUMW_PICTURE_DONE
+//          print the error box, then press Enter on its OK; open About, ask
+//          for it maximized and print its state and size, press Escape and
+//          Enter and print whether the box was still open after each; print "picture" and wait until the file HOPSUMW_PICTURE_DONE
 //          names exists; then press Exit, or close the window as above.
 #include <QApplication>
 #include <QDialog>
@@ -149,6 +149,12 @@ void Session(QWidget* main, bool closeAtEnd)
         Key(main, Qt::Key_7);
         Report(QStringLiteral("about: main window ")
                + (fields() == before ? QStringLiteral("took no key") : QStringLiteral("took a key")));
+        // What the maximize button of Qt's own window decoration asks for.
+        box->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTest::qWait(500);
+        Report(QStringLiteral("about after a maximize request: ")
+               + (box->isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal"))
+               + QStringLiteral(", client %1x%2").arg(box->width()).arg(box->height()));
         Key(box, Qt::Key_Escape);
         Report(QStringLiteral("about after Escape: ")
                + (box->isVisible() ? QStringLiteral("open") : QStringLiteral("closed")));

@@ -5,7 +5,8 @@
 // The application on a real X server (tests/x11-session runs it under Xvfb):
 // what the desktop reads from its windows' properties, keys from a dead-key
 // layout and the compose key sent through the X server by xdotool, and the
-// About box's place once openbox has framed it.
+// About box's place once openbox has framed it, and the modal boxes kept on
+// the screen under openbox.
 #include "About.h"
 #include "App.h"
 #include "CalculatorState.h"
@@ -13,6 +14,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,7 +28,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -144,6 +149,96 @@ private:
     std::optional<QPoint> Reported;
 };
 
+QString HexId(WId window)
+{
+    return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+// The ICCCM state the window manager gave a window: Normal, Iconic or Withdrawn.
+QString WmState(WId window)
+{
+    const QString text = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                        QStringLiteral("WM_STATE")});
+    return QRegularExpression(QStringLiteral("window state: (\\w+)")).match(text).captured(1);
+}
+
+// Whether the window is mapped and all its ancestors too, as xwininfo says.
+bool Viewable(WId window)
+{
+    return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+        .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+// The window the window manager names as active on the root window.
+QString ActiveWindow()
+{
+    const QString text = Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    return QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(text).captured(1);
+}
+
+// Asks the window manager to minimize a window, as a minimize button does.
+bool Minimize(WId window)
+{
+    return Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}).isEmpty();
+}
+
+// Asks the window manager to add a state to a window's _NET_WM_STATE, as a
+// pager or a key binding does.
+void AddNetWmState(WId window, const char* state)
+{
+    xcb_connection_t* c = Connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = Atom(state);
+    message.data.data32[2] = XCB_ATOM_NONE;
+    message.data.data32[3] = 2;  // from a pager or the user
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+// Opens the About box through its button, or the error box as an error
+// escaping a handler does; returns when the box is closed.
+void OpenBox(bool about)
+{
+    if (about)
+        IBU_Calculator->AboutButton->click();
+    else
+        TApplication::ShowError(std::runtime_error("Floating point overflow"));
+}
+
+// Runs check once the modal box that open() shows is on the screen, then
+// closes it; open() returns when the box is closed.
+void WhileBoxIsOpen(const std::function<void()>& open, const std::function<void(QWidget* box)>& check)
+{
+    bool checked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget* box = nullptr;
+        if (QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 5000)
+            && QTest::qWaitForWindowExposed(box, 5000)) {
+            check(box);
+            checked = true;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Accepted);
+    });
+    // Whatever check left behind, the box closes.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Rejected);
+    });
+    guard.start(30000);
+    open();
+    QVERIFY2(checked, "the box did not show");
+}
+
 }  // namespace
 
 class TestDesktop : public QObject {
@@ -155,9 +250,18 @@ private slots:
     void iconNameIsTheApplicationTitle();
     void deadKeysAndComposeTypeNothingPastTheFilter_data();
     void deadKeysAndComposeTypeNothingPastTheFilter();
+    void controlCharactersReachTheKeyPressHandler_data();
+    void controlCharactersReachTheKeyPressHandler();
     void middleClickPastesTheSelectionCutToFiveCharacters();
     void aboutBoxIsCentredByItsFrame();
     void windowFollowsTheTextScale();
+    void boxesOfferNeitherMinimizeNorMaximize_data();
+    void boxesOfferNeitherMinimizeNorMaximize();
+    void closingAboutRestoresTheMinimizedMainWindow();
+    void boxStaysAtItsSizeWhenAskedForFullScreen_data();
+    void boxStaysAtItsSizeWhenAskedForFullScreen();
+    void minimizedBoxIsNotLost_data();
+    void minimizedBoxIsNotLost();
 };
 
 void TestDesktop::initTestCase()
@@ -224,6 +328,52 @@ void TestDesktop::deadKeysAndComposeTypeNothingPastTheFilter()
     QCOMPARE(xdotool.exitCode(), 0);
     QTest::qWait(300);
     QCOMPARE(field->text(), after);
+}
+
+void TestDesktop::controlCharactersReachTheKeyPressHandler_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("handled");
+    // xdotool's names for the keys. On the session's international layout
+    // Shift+6 is a dead circumflex, so ^ is asked for by its own name, which
+    // xdotool types on a key of its choosing.
+    QTest::newRow("Ctrl+[") << "ctrl+bracketleft" << true;
+    QTest::newRow("Ctrl+\\") << "ctrl+backslash" << true;
+    QTest::newRow("Ctrl+]") << "ctrl+bracketright" << true;
+    QTest::newRow("Ctrl+^") << "ctrl+asciicircum" << true;
+    QTest::newRow("Ctrl+Shift+minus for Ctrl+_") << "ctrl+shift+minus" << true;
+    QTest::newRow("Ctrl+Space") << "ctrl+space" << true;
+    // X11 types a control character for Ctrl+6 as well; the U.S. keyboard
+    // types none, so no handler runs.
+    QTest::newRow("Ctrl+6") << "ctrl+6" << false;
+}
+
+// After a Calculate (Calculate disabled, the volume kept) the four other
+// fields are filled again without typing; a key that reaches a KeyPress
+// handler then enables Calculate, as a typed character does, and its
+// character is discarded. The keys go through the X server.
+void TestDesktop::controlCharactersReachTheKeyPressHandler()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, handled);
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QLineEdit* const fields[] = {IBU_Calculator->EditQuantity, IBU_Calculator->EditAlpha, IBU_Calculator->EditTime,
+                                 IBU_Calculator->EditGravity, IBU_Calculator->EditVolume};
+    const QStringList texts{"1", "5", "60", "1.050", "5"};
+    for (int i = 0; i < 5; ++i)
+        fields[i]->setText(texts[i]);
+    IBU_Calculator->CalculateButton->click();
+    QVERIFY(!IBU_Calculator->CalculateButton->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        fields[i]->setText(texts[i]);
+    QLineEdit* field = IBU_Calculator->EditGravity;
+    field->setFocus(Qt::OtherFocusReason);
+    field->end(false);
+    QCOMPARE(Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), QString());
+    QTest::qWait(300);
+    QCOMPARE(IBU_Calculator->CalculateButton->isEnabled(), handled);
+    QCOMPARE(field->text(), QStringLiteral("1.050"));
 }
 
 // A middle click pastes the X11 selection past the key filter, like
@@ -325,6 +475,156 @@ void TestDesktop::windowFollowsTheTextScale()
             .arg(number("Height") + frame.top() + frame.bottom());
     };
     QTRY_COMPARE_WITH_TIMEOUT(outerFrame(), QStringLiteral("100,44 ") + sizes.value(dpi), 5000);
+}
+
+void TestDesktop::boxesOfferNeitherMinimizeNorMaximize_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::newRow("About box") << true;
+    QTest::newRow("error box") << false;
+}
+
+// What the open box asks of the window manager, read back from the X server:
+// the Motif hints allow moving and closing only (functions 0x24) and draw a
+// border, a title and a window menu (decorations 0x1a); the box is a dialog
+// transient for the main window. Openbox then offers no maximizing.
+void TestDesktop::boxesOfferNeitherMinimizeNorMaximize()
+{
+    QFETCH(bool, about);
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to ask");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QString hints, type, transientFor, actions;
+    WhileBoxIsOpen(
+        [about] { OpenBox(about); },
+        [&](QWidget* box) {
+            const QStringList id{QStringLiteral("-id"), QString::number(box->winId())};
+            auto value = [&id](const char* property) {
+                const QString line = Tool(QStringLiteral("xprop"), id + QStringList{QLatin1String(property)});
+                return line.section(QStringLiteral(" = "), 1).section(QStringLiteral("# "), -1).trimmed();
+            };
+            hints = value("_MOTIF_WM_HINTS");
+            type = value("_NET_WM_WINDOW_TYPE");
+            transientFor = Tool(QStringLiteral("xprop"), id + QStringList{QStringLiteral("WM_TRANSIENT_FOR")})
+                               .section(QStringLiteral("# "), -1).trimmed();
+            actions = value("_NET_WM_ALLOWED_ACTIONS");
+        });
+    QCOMPARE(hints, QStringLiteral("0x3, 0x24, 0x1a, 0x0, 0x0"));
+    QVERIFY2(type.startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    QCOMPARE(transientFor, HexId(IBU_Calculator->winId()));
+    QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE")), qPrintable(actions));
+}
+
+// The main window minimized through the window manager while the About box
+// is open: once the box is closed, the main window is back on the screen,
+// in the normal state, and active.
+void TestDesktop::closingAboutRestoresTheMinimizedMainWindow()
+{
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to minimize a window");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    const WId main = IBU_Calculator->winId();
+    QString stateWhileOpen;
+    WhileBoxIsOpen([] { IBU_Calculator->AboutButton->click(); },
+                   [&](QWidget*) {
+                       QVERIFY(Minimize(main));
+                       (void)QTest::qWaitFor([&] { return WmState(main) == QLatin1String("Iconic"); }, 5000);
+                       stateWhileOpen = WmState(main);
+                   });
+    QCOMPARE(stateWhileOpen, QStringLiteral("Iconic"));
+    QTRY_COMPARE_WITH_TIMEOUT(WmState(main), QStringLiteral("Normal"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Viewable(main), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), HexId(main), 5000);
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QVERIFY(!IBU_Calculator->isMinimized());
+}
+
+void TestDesktop::boxStaysAtItsSizeWhenAskedForFullScreen_data()
+{
+    boxesOfferNeitherMinimizeNorMaximize_data();
+}
+
+// A box asked to fill the screen through the window manager, as a pager or a
+// key binding would (openbox offers full screen to every dialog): a second
+// later it has its own size again, on the X server, and no such state.
+// Maximizing, which openbox does not offer for these boxes, is looked at
+// through the allowed actions above.
+void TestDesktop::boxStaysAtItsSizeWhenAskedForFullScreen()
+{
+    QFETCH(bool, about);
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to ask");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    QString before, after, states;
+    WhileBoxIsOpen([about] { OpenBox(about); },
+                   [&](QWidget* box) {
+                       const auto id = xcb_window_t(box->winId());
+                       auto size = [id] {
+                           xcb_connection_t* c = Connection();
+                           xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+                           const QString text = g ? QStringLiteral("%1x%2").arg(g->width).arg(g->height) : QString();
+                           std::free(g);
+                           return text;
+                       };
+                       before = size();
+                       AddNetWmState(box->winId(), "_NET_WM_STATE_FULLSCREEN");
+                       QTest::qWait(1000);
+                       after = size();
+                       states = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(box->winId()),
+                                                               QStringLiteral("_NET_WM_STATE")});
+                   });
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(after, before);
+    QVERIFY2(!states.contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")), qPrintable(states));
+}
+
+void TestDesktop::minimizedBoxIsNotLost_data()
+{
+    boxesOfferNeitherMinimizeNorMaximize_data();
+}
+
+// A box minimized through the window manager: the program never sits with
+// the main window on the screen, disabled, and the box out of sight. Either
+// the box comes back, or the main window goes with it, and then bringing the
+// main window back brings the box back too.
+void TestDesktop::minimizedBoxIsNotLost()
+{
+    QFETCH(bool, about);
+    if (!WindowManagerRuns())
+        QSKIP("no window manager to minimize a window");
+    IBU_Calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(IBU_Calculator));
+    const WId main = IBU_Calculator->winId();
+    QStringList seen;
+    bool boxBack = false;
+    WhileBoxIsOpen([about] { OpenBox(about); },
+                   [&](QWidget* box) {
+                       const WId boxId = box->winId();
+                       QVERIFY(Minimize(boxId));
+                       // Looked at for two seconds, long after the window
+                       // manager and the program have answered.
+                       QElapsedTimer clock;
+                       clock.start();
+                       while (clock.elapsed() < 2000) {
+                           QTest::qWait(100);
+                           const QString pair = QStringLiteral("main %1, box %2")
+                                                    .arg(Viewable(main) ? "shown" : "hidden",
+                                                         Viewable(boxId) ? "shown" : "hidden");
+                           if (seen.isEmpty() || seen.last() != pair)
+                               seen << pair;
+                       }
+                       if (!Viewable(main))
+                           Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(main)});
+                       boxBack = QTest::qWaitFor([&] { return Viewable(boxId) && Viewable(main); }, 5000);
+                   });
+    qInfo("after the box was minimized: %s", qPrintable(seen.join(QStringLiteral("; "))));
+    QVERIFY2(!seen.isEmpty() && seen.last() != QStringLiteral("main shown, box hidden"),
+             qPrintable(seen.join(QStringLiteral("; "))));
+    QVERIFY2(boxBack, qPrintable(seen.join(QStringLiteral("; "))));
 }
 
 int main(int argc, char* argv[])

@@ -114,6 +114,18 @@ void tst_KeyRoute::numberField_data()
     row("Ctrl+Shift+V", Qt::Key_V, Ctrl | Shift, "\x16", "character", 22);
     row("Ctrl+Z", Qt::Key_Z, Ctrl, "\x1a", "character", 26);
     row("Ctrl+A with no text", Qt::Key_A, Ctrl, "", "character", 1);
+    // The control characters past Ctrl+Z, as the U.S. keyboard types them:
+    // the texts are what X11 reports, and the keys alone decide.
+    row("Ctrl+[", Qt::Key_BracketLeft, Ctrl, "\x1b", "character", 27);
+    row("Ctrl+\\", Qt::Key_Backslash, Ctrl, "\x1c", "character", 28);
+    row("Ctrl+]", Qt::Key_BracketRight, Ctrl, "\x1d", "character", 29);
+    row("Ctrl+^ as Ctrl+Shift+6", Qt::Key_AsciiCircum, Ctrl | Shift, "\x1e", "character", 30);
+    row("Ctrl+_ as Ctrl+Shift+minus", Qt::Key_Underscore, Ctrl | Shift, "\x1f", "character", 31);
+    row("Ctrl+Space", Qt::Key_Space, Ctrl, QString(QChar(0)), "character", 32);
+    row("Ctrl+[ with no text", Qt::Key_BracketLeft, Ctrl, "", "character", 27);
+    row("Ctrl+] with no text", Qt::Key_BracketRight, Ctrl, "", "character", 29);
+    row("Ctrl+^ with no text", Qt::Key_AsciiCircum, Ctrl | Shift, "", "character", 30);
+    row("Ctrl+Space with no text", Qt::Key_Space, Ctrl, "", "character", 32);
 
     // Keys that type nothing go to the field as they are.
     row("Tab", Qt::Key_Tab, None, "\t", "pass");
@@ -149,7 +161,10 @@ void tst_KeyRoute::numberField_data()
     row("Ctrl+Delete", Qt::Key_Delete, Ctrl, "", "drop");
     row("Ctrl+digit", Qt::Key_1, Ctrl, "1", "drop");
     row("Ctrl+F4", Qt::Key_F4, Ctrl, "", "drop");
-    row("Ctrl+Space", Qt::Key_Space, Ctrl, " ", "drop");
+    // X11 types control characters for these too; the U.S. keyboard does not.
+    row("Ctrl+6 unshifted", Qt::Key_6, Ctrl, "\x1e", "drop");
+    row("Ctrl+minus unshifted", Qt::Key_Minus, Ctrl, "-", "drop");
+    row("Ctrl+Shift+[ as Ctrl+{", Qt::Key_BraceLeft, Ctrl | Shift, "\x1b", "drop");
 }
 
 void tst_KeyRoute::numberField()

@@ -188,7 +188,8 @@ void TestMainWindow::Click(QWidget* control)
 //   Q=1.050     click into a field (Q A T G V) and type the text
 //   !Calculate  click a push or radio button (Calculate Continue Reset About Exit US Metric)
 //   V^2E38      click into a field, select all and paste the text with Shift+Insert
-//   Q+BS        click into a field and press Backspace (also +CtrlH, +Tab, +Left)
+//   Q+BS        click into a field and press Backspace (also +Tab, +Enter, +Esc,
+//               +Left, +CtrlH, +Ctrl[, +Ctrl\, +Ctrl], +Ctrl^, +Ctrl_, +CtrlSpace)
 void TestMainWindow::Run(const QString& script)
 {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
@@ -213,17 +214,33 @@ void TestMainWindow::Run(const QString& script)
             field->selectAll();
             Press(Qt::Key_Insert, Qt::ShiftModifier);
             break;
-        case u'+':
-            if (rest == u"CtrlH") {
-                Press(Qt::Key_H, Qt::ControlModifier);
-                break;
-            }
-            Press(rest == u"BS"      ? Qt::Key_Backspace
-                  : rest == u"Tab"   ? Qt::Key_Tab
-                  : rest == u"Enter" ? Qt::Key_Return
-                  : rest == u"Esc"   ? Qt::Key_Escape
-                                     : Qt::Key_Left);
+        case u'+': {
+            struct TNamedKey {
+                const char16_t* Name;
+                Qt::Key Key;
+                Qt::KeyboardModifiers Modifiers;
+            };
+            const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+            const TNamedKey keys[] = {
+                {u"BS", Qt::Key_Backspace, {}},
+                {u"Tab", Qt::Key_Tab, {}},
+                {u"Enter", Qt::Key_Return, {}},
+                {u"Esc", Qt::Key_Escape, {}},
+                {u"Left", Qt::Key_Left, {}},
+                {u"CtrlH", Qt::Key_H, ctrl},
+                {u"Ctrl[", Qt::Key_BracketLeft, ctrl},
+                {u"Ctrl\\", Qt::Key_Backslash, ctrl},
+                {u"Ctrl]", Qt::Key_BracketRight, ctrl},
+                {u"Ctrl^", Qt::Key_AsciiCircum, ctrl | Qt::ShiftModifier},
+                {u"Ctrl_", Qt::Key_Underscore, ctrl | Qt::ShiftModifier},
+                {u"CtrlSpace", Qt::Key_Space, ctrl},
+            };
+            const auto named = std::find_if(std::begin(keys), std::end(keys),
+                                             [&rest](const TNamedKey& k) { return rest == k.Name; });
+            QVERIFY2(named != std::end(keys), qPrintable(step));
+            Press(named->Key, named->Modifiers);
             break;
+        }
         default:
             QFAIL(qPrintable(step));
         }
@@ -372,6 +389,13 @@ void TestMainWindow::keyFilter_data()
     QTest::newRow("Ctrl+K delete to end") << Qt::Key_K << ctrl << false << "12" << "127";
     QTest::newRow("Ctrl+Backspace delete word") << Qt::Key_Backspace << ctrl << false << "12" << "127";
     QTest::newRow("Alt+Backspace undo") << Qt::Key_Backspace << Qt::KeyboardModifiers(Qt::AltModifier) << false << "12" << "127";
+    // The control characters past Ctrl+Z and Ctrl+Space's space are discarded too.
+    QTest::newRow("Ctrl+[") << Qt::Key_BracketLeft << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+\\") << Qt::Key_Backslash << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+]") << Qt::Key_BracketRight << ctrl << false << "12" << "127";
+    QTest::newRow("Ctrl+^") << Qt::Key_AsciiCircum << (ctrl | shift) << false << "12" << "127";
+    QTest::newRow("Ctrl+_") << Qt::Key_Underscore << (ctrl | shift) << false << "12" << "127";
+    QTest::newRow("Ctrl+Space") << Qt::Key_Space << ctrl << false << "12" << "127";
 }
 
 // Each key is pressed in each of the five fields in turn, the field holding
@@ -434,6 +458,13 @@ void TestMainWindow::keystrokeLag_data()
     // Enter and Escape are characters for the handler, which discards them.
     QTest::newRow("Enter in gravity reaches the handler") << "G+Enter" << "EEE" << "1|5|60|1|12.50";
     QTest::newRow("Escape in quantity reaches the handler") << "Q+Esc" << "EEE" << "1|5|60|1|12.50";
+    // So do the control characters 27 to 31 and Ctrl+Space's space.
+    QTest::newRow("Ctrl+[ in quantity reaches the handler") << "Q+Ctrl[" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Ctrl+\\ in alpha reaches the handler") << "A+Ctrl\\" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Ctrl+] in time reaches the handler") << "T+Ctrl]" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Ctrl+^ in gravity reaches the handler") << "G+Ctrl^" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Ctrl+_ in volume reaches the handler") << "V+Ctrl_" << "EEE" << "1|5|60|1|12.50";
+    QTest::newRow("Ctrl+Space in gravity reaches the handler") << "G+CtrlSpace" << "EEE" << "1|5|60|1|12.50";
     QTest::newRow("Tab reaches no handler") << "G+Tab" << "DEE" << "1|5|60|1|12.50";
     QTest::newRow("arrow key reaches no handler") << "G+Left" << "DEE" << "1|5|60|1|12.50";
     QTest::newRow("pasted text reaches no handler") << "A^7" << "DEE" << "1|7|60|1|12.50";

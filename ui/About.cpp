@@ -4,6 +4,7 @@
 
 #include "About.h"
 
+#include "DialogWindow.h"
 #include "Fonts.h"
 #include "ScreenPixels.h"
 
@@ -167,6 +168,7 @@ void TAboutBox::setVisible(bool visible)
         // still being reactivated), the one from before.
         if (QWidget* active = QApplication::activeWindow(); active && active != this)
             Opener = active;
+        KeepOnScreen(this, Opener);
         if (!PlacedBefore) {
             PlacedBefore = true;
             // Centre the outer frame. Where the window manager frames the

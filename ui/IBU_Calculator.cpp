@@ -7,6 +7,7 @@
 #include "About.h"
 #include "ButtonTips.h"
 #include "CalculatorState.h"
+#include "DialogWindow.h"
 #include "Fonts.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
@@ -385,7 +386,9 @@ void TIBU_Calculator::AboutButtonClick()
     if (AboutBox) {
         AboutBox->exec();
         // A box without a parent window does not hand the activation back
-        // by itself when it closes.
+        // by itself when it closes. The window may have been minimized
+        // while the box was open; it comes back first.
+        RestoreFromMinimized(this);
         activateWindow();
     }
     if (!AllFieldsFilled())

@@ -9,6 +9,7 @@ namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 constexpr char16_t Escape = 27;
+constexpr char16_t Space = 32;
 constexpr char16_t Delete = 127;
 
 TKeyRoute NumberFieldRoute(const TKeyPress& press)
@@ -41,6 +42,21 @@ TKeyRoute NumberFieldRoute(const TKeyPress& press)
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return {TKeyAction::Character, QChar(char16_t(key - Qt::Key_A + 1))};
         switch (key) {
+        // The keys of the five control characters after Ctrl+Z: Ctrl+[ is
+        // Escape's; ^ and _ are shifted keys on a U.S. keyboard.
+        case Qt::Key_BracketLeft:
+            return {TKeyAction::Character, QChar(Escape)};
+        case Qt::Key_Backslash:
+            return {TKeyAction::Character, QChar(char16_t(28))};
+        case Qt::Key_BracketRight:
+            return {TKeyAction::Character, QChar(char16_t(29))};
+        case Qt::Key_AsciiCircum:
+            return {TKeyAction::Character, QChar(char16_t(30))};
+        case Qt::Key_Underscore:
+            return {TKeyAction::Character, QChar(char16_t(31))};
+        // Ctrl+Space types a plain space.
+        case Qt::Key_Space:
+            return {TKeyAction::Character, QChar(Space)};
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Up:

@@ -32,7 +32,8 @@ struct TKeyPress {
 
 enum class TKeyAction {
     // A typed character for the number field's KeyPress handler, before the
-    // field sees the key (Ctrl+letter as the control characters 1 to 26).
+    // field sees the key (Ctrl+letter as the control characters 1 to 26,
+    // Ctrl+[ \ ] ^ _ as 27 to 31, Ctrl+Space as a space).
     Character,
     // A key that delivers no character to a field (navigation, Insert,
     // Delete, function keys, Tab), or that the control handles as usual.

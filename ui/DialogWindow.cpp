@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "DialogWindow.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef HOPSUMW_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+#ifdef HOPSUMW_HAVE_XCB
+// The X connection, on the X11 platform only: others, the offscreen one among
+// them, may offer the interface without one.
+xcb_connection_t* Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The Motif window manager hints: flags, functions, decorations, input mode
+// and status, each a CARD32.
+constexpr std::uint32_t MotifFunctionsFlag = 1u << 0;
+constexpr std::uint32_t MotifDecorationsFlag = 1u << 1;
+constexpr std::uint32_t MotifFunctionMove = 1u << 2;
+constexpr std::uint32_t MotifFunctionClose = 1u << 5;
+constexpr std::uint32_t MotifDecorationBorder = 1u << 1;
+constexpr std::uint32_t MotifDecorationTitle = 1u << 3;
+constexpr std::uint32_t MotifDecorationMenu = 1u << 4;
+
+// Qt names the functions and decorations that its window flags ask for,
+// and a fixed-size box still gets resizing; this box may only be moved and
+// closed, and its frame has no resize handles, no minimize and no maximize
+// box.
+void SetMotifHints(xcb_connection_t* connection, xcb_window_t window)
+{
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply)
+        return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    const std::uint32_t hints[5] = {
+        MotifFunctionsFlag | MotifDecorationsFlag,
+        MotifFunctionMove | MotifFunctionClose,
+        MotifDecorationBorder | MotifDecorationTitle | MotifDecorationMenu,
+        0,
+        0,
+    };
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
+    xcb_flush(connection);
+}
+#endif
+
+// Takes a box out of the minimized, maximized and full-screen states.
+void Restore(QWidget* box)
+{
+    box->setWindowState(box->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    RestoreFromMinimized(box);
+    box->raise();
+    box->activateWindow();
+}
+
+// Watches a box and its owner for state changes made by the window system.
+class TBoxKeeper : public QObject {
+public:
+    explicit TBoxKeeper(QDialog* box) : QObject(box), Box(box)
+    {
+        setObjectName(QStringLiteral("BoxKeeper"));
+        box->installEventFilter(this);
+    }
+
+    void SetOwner(QWidget* owner)
+    {
+        if (Owner == owner)
+            return;
+        if (Owner)
+            Owner->removeEventFilter(this);
+        Owner = owner;
+        if (Owner)
+            Owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A closed box is nobody's transient: Qt counts a window as active
+        // while its transient has the focus, and the owner is to count as
+        // active only once it has the focus again.
+        if (event->type() == QEvent::Hide && watched == Box && Box->windowHandle())
+            Box->windowHandle()->setTransientParent(nullptr);
+        if (event->type() == QEvent::WindowStateChange && Box->isVisible()
+            && (watched == Box || watched == Owner))
+            // Once the window system has told every window of the change:
+            // a window manager that minimizes the owner with its transients
+            // tells one window after the other.
+            QTimer::singleShot(100, this, [this] { Check(); });
+        return false;
+    }
+
+private:
+    void Check()
+    {
+        if (!Box->isVisible())
+            return;
+        const bool ownerMinimized = Owner && Owner->isVisible() && Owner->isMinimized();
+        if ((Box->isMinimized() && !ownerMinimized) || Box->isMaximized() || Box->isFullScreen())
+            Restore(Box);
+    }
+
+    QDialog* Box;
+    QPointer<QWidget> Owner;
+};
+
+}  // namespace
+
+void RestoreFromMinimized(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+#ifdef HOPSUMW_HAVE_XCB
+    // Qt may still count the window as normal when the window manager alone
+    // minimized it, and activating a minimized window waits until it is
+    // mapped again; mapping it asks the window manager for it back, and a
+    // window on the screen takes no notice.
+    if (xcb_connection_t* connection = Connection(); connection && window->isVisible()) {
+        xcb_map_window(connection, xcb_window_t(window->winId()));
+        xcb_flush(connection);
+    }
+#endif
+}
+
+void KeepOnScreen(QDialog* box, QWidget* owner)
+{
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow == box)
+        ownerWindow = nullptr;
+    auto* keeper = box->findChild<TBoxKeeper*>(QStringLiteral("BoxKeeper"), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new TBoxKeeper(box);
+    keeper->SetOwner(ownerWindow);
+
+    box->winId();  // the native window, for its transient parent and hints
+    if (ownerWindow && ownerWindow->windowHandle())
+        box->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+#ifdef HOPSUMW_HAVE_XCB
+    if (xcb_connection_t* connection = Connection())
+        SetMotifHints(connection, xcb_window_t(box->winId()));
+#endif
+}

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: The HOPSUMW developers
+//
+// SPDX-License-Identifier: MIT
+
+// The program's modal boxes, the About box and the error box, stay where the
+// user can close them: while one is open every other window of the program
+// is disabled, so a box out of sight would leave the program with nothing to
+// answer to.
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// Called before the box is shown. Asks the window system for a dialog frame
+// that offers neither minimizing nor maximizing, transient for the owner's
+// window: on X11 the box's Motif hints allow moving and closing only
+// (decorations: border, title and window menu), and the box, a dialog by its
+// window type, is transient for the owner, so that a window manager that
+// minimizes windows with their transients minimizes the owner and the box as
+// one. Should a window manager minimize, maximize or fill the screen with
+// the box anyway (openbox, for one, offers minimizing and full screen
+// whatever a dialog asks for), the box is put back in its normal state,
+// unless its owner is minimized with it; and when the owner comes back from
+// being minimized, the box comes back too.
+// On Wayland the box is a toplevel with the owner as its parent, and
+// maximizing is undone; Qt's own window decoration still draws a minimize
+// and a maximize button, and a surface the compositor has minimized cannot
+// be asked back there.
+void KeepOnScreen(QDialog* box, QWidget* owner);
+
+// Brings a window back from being minimized, whether the program or the
+// window manager minimized it; its other states (maximized) stay. A window
+// that is not minimized is left as it is.
+void RestoreFromMinimized(QWidget* window);
