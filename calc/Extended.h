@@ -14,6 +14,8 @@
 // for both types, so the two can be compared.
 #pragma once
 
+#include "ExtendedFormat.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -34,32 +36,6 @@
 #endif
 
 namespace calc {
-
-// The 80-bit pattern. Bit 15 of SignExponent is the sign, bits 0..14 the
-// exponent biased by 16383; Significand has its leading bit (63) explicit.
-struct ExtendedBits {
-    std::uint16_t SignExponent;
-    std::uint64_t Significand;
-    friend bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
-};
-
-// The fields of the format. What the x87 does with a pattern that is not a
-// plain number is in X87.h.
-namespace extended {
-inline constexpr int Bias = 16383;
-inline constexpr std::uint16_t SignMask = 0x8000;
-inline constexpr std::uint16_t ExponentMask = 0x7FFF;
-inline constexpr std::uint16_t MaxExponent = 0x7FFF;  // infinities and NaNs
-inline constexpr std::uint64_t LeadingBit = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
-
-constexpr int BiasedExponent(ExtendedBits b) { return b.SignExponent & ExponentMask; }
-constexpr bool IsNegative(ExtendedBits b) { return (b.SignExponent & SignMask) != 0; }
-// On the fields alone: a pseudo-NaN counts as a NaN, a pseudo-infinity as
-// neither finite nor a NaN.
-constexpr bool IsFinite(ExtendedBits b) { return BiasedExponent(b) != MaxExponent; }
-constexpr bool IsNaN(ExtendedBits b) { return !IsFinite(b) && (b.Significand & ~LeadingBit) != 0; }
-}  // namespace extended
 
 class SoftExtended;
 
@@ -142,14 +118,13 @@ private:
     static constexpr ExtendedBits FromInteger(bool negative, std::uint64_t magnitude)
     {
         if (magnitude == 0)
-            return {static_cast<std::uint16_t>(negative ? extended::SignMask : 0), 0};
+            return extended::Zero(negative);
         int shift = 0;
         while ((magnitude & extended::LeadingBit) == 0) {
             magnitude <<= 1;
             ++shift;
         }
-        const auto exponent = static_cast<std::uint16_t>(extended::Bias + 63 - shift);
-        return {static_cast<std::uint16_t>(exponent | (negative ? extended::SignMask : 0)), magnitude};
+        return extended::Pack(negative, extended::Bias + 63 - shift, magnitude);
     }
 
     ExtendedBits Bits_{0, 0};

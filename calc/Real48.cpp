@@ -38,8 +38,7 @@ X ToExtended(Real48 value)
         return X(0);
     const std::uint64_t significand = LeadingBit | Fraction(value) << 24;
     const bool negative = (value.Bytes[5] & 0x80u) != 0;
-    const auto biased = static_cast<std::uint16_t>(exponent - Real48Bias + Bias);
-    return FromBits<X>({static_cast<std::uint16_t>(biased | (negative ? SignMask : 0)), significand});
+    return FromBits<X>(Pack(negative, exponent - Real48Bias + Bias, significand));
 }
 
 template <class X>

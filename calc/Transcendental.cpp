@@ -68,8 +68,7 @@ private:
 void Load(mpfr_t target, ExtendedBits x)
 {
     assert(IsFinite(x) && mpfr_get_prec(target) >= 64);
-    const int field = BiasedExponent(x);
-    const int exponent = (field == 0 ? 1 : field) - Bias - 63;
+    const int exponent = EffectiveExponent(x) - Bias - 63;
     mpfr_set_uj_2exp(target, x.Significand, static_cast<std::intmax_t>(exponent), MPFR_RNDN);  // exact: 64 bits
     if (IsNegative(x))
         mpfr_neg(target, target, MPFR_RNDN);
@@ -80,13 +79,12 @@ void Load(mpfr_t target, ExtendedBits x)
 ExtendedBits Store(mpfr_t value)
 {
     const bool negative = mpfr_signbit(value) != 0;
-    const std::uint16_t sign = negative ? SignMask : 0;
     if (mpfr_nan_p(value))
         return DefaultNaN;
     if (mpfr_inf_p(value))
-        return {static_cast<std::uint16_t>(sign | MaxExponent), LeadingBit};
+        return Infinity(negative);
     if (mpfr_zero_p(value))
-        return {sign, 0};
+        return Zero(negative);
     const mpfr_exp_t e = mpfr_get_exp(value);  // |value| = m * 2^e, 1/2 <= m < 1
     mpfr_abs(value, value, MPFR_RNDN);
     mpfr_mul_2si(value, value, static_cast<long>(64 - e), MPFR_RNDN);  // now an integer in [2^63, 2^64)
@@ -98,7 +96,7 @@ ExtendedBits Store(mpfr_t value)
         significand >>= 1 - biased;
         biased = 0;
     }
-    return {static_cast<std::uint16_t>(sign | biased), significand};
+    return Pack(negative, static_cast<int>(biased), significand);
 }
 
 // f(x) correctly rounded to 64 bits in the extended range.
@@ -253,13 +251,14 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     if ((rest > half ? rest - half : half - rest) <= Margin)
         return false;  // too close to call
     std::int64_t biased = k + (lead - 124) + Bias;
-    if (rest > half && ++significand == 0) {
+    // Margin rules out a tie.
+    if (RoundsUp(significand, rest, half) && ++significand == 0) {
         significand = LeadingBit;
         ++biased;
     }
     if (biased <= 0 || biased >= MaxExponent)
         return false;
-    result = {static_cast<std::uint16_t>(biased), significand};
+    result = Pack(false, static_cast<int>(biased), significand);
     return true;
 }
 #else
