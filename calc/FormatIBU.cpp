@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The formatter: a result as the text of a result box.
+#include "FormatIBU.h"
+
 #include "PowerOfTen.h"
-#include "Real48.h"
 #include "X87Environment.h"
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 
 // The stored real: its two conversions, on the bits of the working type.
 #include "Real48.h"
+
+#include "FloatError.h"
 #include "X87Environment.h"
 
 #include <cstddef>

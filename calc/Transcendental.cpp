@@ -5,7 +5,7 @@
 #include "Transcendental.h"
 
 #include "Constants.h"
-#include "Real48.h"
+#include "FloatError.h"
 #include "UInt128.h"
 #include "X87.h"
 #include "X87Environment.h"

@@ -5,6 +5,7 @@
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
+#include "FloatError.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
 

@@ -22,8 +22,11 @@
 // right moment, in the right units, folded into the total and shown.
 #include "About.h"
 #include "App.h"
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "ParseField.h"
 #include "Real48.h"
 
 #include <QClipboard>

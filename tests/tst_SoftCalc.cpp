@@ -6,7 +6,10 @@
 // inputs: stored reals, field texts, results and additions, bit for bit and
 // error for error. Every calc function is built for both types wherever the
 // x87 is at hand, whichever of them is the working type.
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
+#include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 #include "SweepSize.h"

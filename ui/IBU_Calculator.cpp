@@ -7,9 +7,11 @@
 #include "About.h"
 #include "ButtonTips.h"
 #include "Fonts.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
+#include "ParseField.h"
 #include "ScreenPixels.h"
 #include "WindowStyle.h"
 
