@@ -17,12 +17,20 @@
 #include "ExtendedFormat.h"
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define IBU_HAVE_X87 1
 #else
 #define IBU_HAVE_X87 0
+#endif
+
+#if IBU_HAVE_X87
+// The x87's long double is the 80-bit format: a 64-bit significand, its
+// leading bit explicit. A compiler that maps it to anything else (a 64-bit
+// double, a 128-bit quad) is not building the arithmetic this code assumes.
+static_assert(std::numeric_limits<long double>::digits == 64);
 #endif
 
 #ifndef IBU_SOFT_EXTENDED

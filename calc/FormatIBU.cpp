@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -29,12 +30,15 @@ X FromUnsigned(std::uint64_t v)
     return FromBits<X>(Pack(false, Bias + 63 - shift, v << shift));
 }
 
-// Round half to even, for 0 <= y < 2^64, on the bits alone.
+// Round half to even, for 0 <= y < 2^64, on the bits alone. A pattern the
+// arithmetic refuses (an unnormal) reaches here as the NaN it scales to, and
+// gives that NaN's significand.
 template <class X>
 std::uint64_t RoundToEven(X y)
 {
     const ExtendedBits b = BitsOf(y);
     const int e = BiasedExponent(b) - Bias;  // y = significand * 2^(e - 63)
+    assert(IsNaN(b) || (!IsNegative(b) && IsFinite(b) && (b.Significand == 0 || e < 64)));
     if (b.Significand == 0 || e < -1)
         return 0;  // below one half
     if (e == -1)
