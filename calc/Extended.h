@@ -86,7 +86,7 @@ public:
     constexpr SoftExtended() = default;
     // Exact: every 64-bit integer fits the significand.
     constexpr SoftExtended(int value) : SoftExtended(static_cast<std::int64_t>(value)) {}
-    constexpr SoftExtended(std::int64_t value) : Bits_(FromInteger(value < 0, Magnitude(value))) {}
+    constexpr SoftExtended(std::int64_t value) : Bits(FromInteger(value < 0, Magnitude(value))) {}
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -95,7 +95,7 @@ public:
     // Flips the sign, NaNs included, as the x87's FCHS.
     friend constexpr SoftExtended operator-(SoftExtended a)
     {
-        a.Bits_.SignExponent ^= extended::SignMask;
+        a.Bits.SignExponent ^= extended::SignMask;
         return a;
     }
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -135,7 +135,7 @@ private:
         return extended::Pack(negative, extended::Bias + 63 - shift, magnitude);
     }
 
-    ExtendedBits Bits_{0, 0};
+    ExtendedBits Bits{0, 0};
 };
 
 // The x87 type is little-endian by definition: bytes 0..7 the significand,
@@ -145,7 +145,7 @@ constexpr ExtendedBits BitsOf(X x)
 {
     static_assert(IsWorkingType<X>);
     if constexpr (std::is_same_v<X, SoftExtended>) {
-        return x.Bits_;
+        return x.Bits;
     } else {
         unsigned char raw[sizeof x];
         __builtin_memcpy(raw, &x, sizeof raw);
@@ -162,7 +162,7 @@ constexpr X FromBits(ExtendedBits bits)
     static_assert(IsWorkingType<X>);
     if constexpr (std::is_same_v<X, SoftExtended>) {
         SoftExtended x;
-        x.Bits_ = bits;
+        x.Bits = bits;
         return x;
     } else {
         unsigned char raw[sizeof(X)]{};
