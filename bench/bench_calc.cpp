@@ -11,7 +11,9 @@
 // with no stored-real rounding, no parsing and printf formatting: the least
 // any implementation could spend.
 
+#include "FormatIBU.h"
 #include "HopAddition.h"
+#include "ParseField.h"
 #include "Real48.h"
 
 #include <benchmark/benchmark.h>

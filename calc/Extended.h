@@ -14,13 +14,23 @@
 // for both types, so the two can be compared.
 #pragma once
 
+#include "ExtendedFormat.h"
+
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define IBU_HAVE_X87 1
 #else
 #define IBU_HAVE_X87 0
+#endif
+
+#if IBU_HAVE_X87
+// The x87's long double is the 80-bit format: a 64-bit significand, its
+// leading bit explicit. A compiler that maps it to anything else (a 64-bit
+// double, a 128-bit quad) is not building the arithmetic this code assumes.
+static_assert(std::numeric_limits<long double>::digits == 64);
 #endif
 
 #ifndef IBU_SOFT_EXTENDED
@@ -34,32 +44,6 @@
 #endif
 
 namespace calc {
-
-// The 80-bit pattern. Bit 15 of SignExponent is the sign, bits 0..14 the
-// exponent biased by 16383; Significand has its leading bit (63) explicit.
-struct ExtendedBits {
-    std::uint16_t SignExponent;
-    std::uint64_t Significand;
-    friend bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
-};
-
-// The fields of the format. What the x87 does with a pattern that is not a
-// plain number is in X87.h.
-namespace extended {
-inline constexpr int Bias = 16383;
-inline constexpr std::uint16_t SignMask = 0x8000;
-inline constexpr std::uint16_t ExponentMask = 0x7FFF;
-inline constexpr std::uint16_t MaxExponent = 0x7FFF;  // infinities and NaNs
-inline constexpr std::uint64_t LeadingBit = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
-
-constexpr int BiasedExponent(ExtendedBits b) { return b.SignExponent & ExponentMask; }
-constexpr bool IsNegative(ExtendedBits b) { return (b.SignExponent & SignMask) != 0; }
-// On the fields alone: a pseudo-NaN counts as a NaN, a pseudo-infinity as
-// neither finite nor a NaN.
-constexpr bool IsFinite(ExtendedBits b) { return BiasedExponent(b) != MaxExponent; }
-constexpr bool IsNaN(ExtendedBits b) { return !IsFinite(b) && (b.Significand & ~LeadingBit) != 0; }
-}  // namespace extended
 
 class SoftExtended;
 
@@ -101,7 +85,7 @@ public:
     constexpr SoftExtended() = default;
     // Exact: every 64-bit integer fits the significand.
     constexpr SoftExtended(int value) : SoftExtended(static_cast<std::int64_t>(value)) {}
-    constexpr SoftExtended(std::int64_t value) : Bits_(FromInteger(value < 0, Magnitude(value))) {}
+    constexpr SoftExtended(std::int64_t value) : Bits(FromInteger(value < 0, Magnitude(value))) {}
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -110,7 +94,7 @@ public:
     // Flips the sign, NaNs included, as the x87's FCHS.
     friend constexpr SoftExtended operator-(SoftExtended a)
     {
-        a.Bits_.SignExponent ^= extended::SignMask;
+        a.Bits.SignExponent ^= extended::SignMask;
         return a;
     }
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -141,17 +125,16 @@ private:
     static constexpr ExtendedBits FromInteger(bool negative, std::uint64_t magnitude)
     {
         if (magnitude == 0)
-            return {static_cast<std::uint16_t>(negative ? extended::SignMask : 0), 0};
+            return extended::Zero(negative);
         int shift = 0;
         while ((magnitude & extended::LeadingBit) == 0) {
             magnitude <<= 1;
             ++shift;
         }
-        const auto exponent = static_cast<std::uint16_t>(extended::Bias + 63 - shift);
-        return {static_cast<std::uint16_t>(exponent | (negative ? extended::SignMask : 0)), magnitude};
+        return extended::Pack(negative, extended::Bias + 63 - shift, magnitude);
     }
 
-    ExtendedBits Bits_{0, 0};
+    ExtendedBits Bits{0, 0};
 };
 
 // The x87 type is little-endian by definition: bytes 0..7 the significand,
@@ -160,7 +143,7 @@ template <IsWorkingType X>
 constexpr ExtendedBits BitsOf(X x)
 {
     if constexpr (std::is_same_v<X, SoftExtended>) {
-        return x.Bits_;
+        return x.Bits;
     } else {
         unsigned char raw[sizeof x];
         __builtin_memcpy(raw, &x, sizeof raw);
@@ -176,7 +159,7 @@ constexpr X FromBits(ExtendedBits bits)
 {
     if constexpr (std::is_same_v<X, SoftExtended>) {
         SoftExtended x;
-        x.Bits_ = bits;
+        x.Bits = bits;
         return x;
     } else {
         unsigned char raw[sizeof(X)]{};

@@ -3,12 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 // The formatter: a result as the text of a result box.
+#include "FormatIBU.h"
+
 #include "PowerOfTen.h"
-#include "Real48.h"
 #include "X87Environment.h"
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -25,27 +27,27 @@ X FromUnsigned(std::uint64_t v)
     if (v == 0)
         return X(0);
     const int shift = std::countl_zero(v);
-    return FromBits<X>({static_cast<std::uint16_t>(Bias + 63 - shift), v << shift});
+    return FromBits<X>(Pack(false, Bias + 63 - shift, v << shift));
 }
 
-// Round half to even, for 0 <= y < 2^64, on the bits alone.
+// Round half to even, for 0 <= y < 2^64, on the bits alone. A pattern the
+// arithmetic refuses (an unnormal) reaches here as the NaN it scales to, and
+// gives that NaN's significand.
 template <class X>
 std::uint64_t RoundToEven(X y)
 {
     const ExtendedBits b = BitsOf(y);
     const int e = BiasedExponent(b) - Bias;  // y = significand * 2^(e - 63)
+    assert(IsNaN(b) || (!IsNegative(b) && IsFinite(b) && (b.Significand == 0 || e < 64)));
     if (b.Significand == 0 || e < -1)
         return 0;  // below one half
     if (e == -1)
-        return b.Significand == LeadingBit ? 0 : 1;  // exactly one half goes to the even 0
+        return RoundsUp(0, b.Significand) ? 1 : 0;  // exactly one half goes to the even 0
     if (e >= 63)
         return b.Significand;
     const std::uint64_t whole = b.Significand >> (63 - e);
     const std::uint64_t rest = b.Significand << (e + 1);  // the fraction, from its top bit
-    constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    if (rest > Half || (rest == Half && (whole & 1) != 0))
-        return whole + 1;
-    return whole;
+    return RoundsUp(whole, rest) ? whole + 1 : whole;
 }
 
 constexpr std::uint64_t TenTo18 = 1'000'000'000'000'000'000ULL;
@@ -74,8 +76,8 @@ std::string FormatIBU(X value)
         // b, the unbiased exponent of the leading bit (a denormal's is below
         // its field's); then floor(b * log10 2), with 19728/65536 standing in
         // for log10 2, which is at most one too low.
-        const int b = BiasedExponent(bits) == 0 ? 1 - Bias - std::countl_zero(bits.Significand)
-                                                : BiasedExponent(bits) - Bias;
+        const int b = EffectiveExponent(bits) - Bias
+            - (BiasedExponent(bits) == 0 ? std::countl_zero(bits.Significand) : 0);
         n = (b * 19728) >> 16;
         // From an estimate of -4 down, even corrected, every digit falls away at
         // one decimal (and the power of ten could leave the extended range), so

@@ -7,6 +7,7 @@
 #include "HopAddition.h"
 
 #include "Constants.h"
+#include "FloatError.h"
 #include "Real48.h"
 #include "Transcendental.h"
 #include "X87Environment.h"

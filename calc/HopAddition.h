@@ -6,6 +6,7 @@
 // either working type (Extended.h).
 #pragma once
 
+#include "FloatError.h"
 #include "Real48.h"
 
 #include <optional>

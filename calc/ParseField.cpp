@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The field parser: the text of an input field to the number it stands for.
+#include "ParseField.h"
+
 #include "PowerOfTen.h"
-#include "Real48.h"
 #include "X87Environment.h"
 
 #include <cfenv>

@@ -24,7 +24,7 @@ X PowerOfTen(std::int64_t k)
     assert(k >= 0);
     static constexpr int SmallPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     if (k >= 8192)
-        return FromBits<X>({extended::MaxExponent, extended::LeadingBit});
+        return FromBits<X>(extended::Infinity(false));
     X p = X(SmallPowers[k & 7]);
     k >>= 3;
     for (int j = 0; k != 0; ++j, k >>= 1)

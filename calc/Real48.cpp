@@ -4,6 +4,8 @@
 
 // The stored real: its two conversions, on the bits of the working type.
 #include "Real48.h"
+
+#include "FloatError.h"
 #include "X87Environment.h"
 
 #include <cstddef>
@@ -38,8 +40,7 @@ X ToExtended(Real48 value)
         return X(0);
     const std::uint64_t significand = LeadingBit | Fraction(value) << 24;
     const bool negative = (value.Bytes[5] & 0x80u) != 0;
-    const auto biased = static_cast<std::uint16_t>(exponent - Real48Bias + Bias);
-    return FromBits<X>({static_cast<std::uint16_t>(biased | (negative ? SignMask : 0)), significand});
+    return FromBits<X>(Pack(negative, exponent - Real48Bias + Bias, significand));
 }
 
 template <class X>

@@ -21,20 +21,6 @@ namespace {
 
 using u128 = detail::UInt128;
 
-// An operand taken apart. Value = (-1)^Negative * Significand * 2^(Exponent - Bias - 63);
-// a denormal has Exponent 1 and a significand without its leading bit.
-struct Unpacked {
-    bool Negative;
-    std::int32_t Exponent;
-    std::uint64_t Significand;
-};
-
-Unpacked Unpack(ExtendedBits b)
-{
-    const int exponent = b.SignExponent & ExponentMask;
-    return {(b.SignExponent & SignMask) != 0, exponent == 0 ? 1 : exponent, b.Significand};
-}
-
 // Shifts a non-zero significand up to its leading bit, the exponent down to
 // match.
 void Normalize(Unpacked& u)
@@ -44,14 +30,6 @@ void Normalize(Unpacked& u)
     u.Significand <<= shift;
     u.Exponent -= shift;
 }
-
-ExtendedBits Pack(bool negative, int exponent, std::uint64_t significand)
-{
-    return {static_cast<std::uint16_t>((negative ? SignMask : 0) | exponent), significand};
-}
-
-ExtendedBits Infinity(bool negative) { return Pack(negative, MaxExponent, LeadingBit); }
-ExtendedBits Zero(bool negative) { return Pack(negative, 0, 0); }
 
 // Shifts right, folding every bit shifted out into bit 0, so that the rounding
 // still sees that something was below.
@@ -80,9 +58,7 @@ ExtendedBits RoundPack(bool negative, std::int32_t exponent, u128 significand)
         exponent = 0;
     }
     auto top = static_cast<std::uint64_t>(significand >> 64);
-    const auto rest = static_cast<std::uint64_t>(significand);
-    constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    if (rest > Half || (rest == Half && (top & 1) != 0)) {
+    if (RoundsUp(top, static_cast<std::uint64_t>(significand))) {
         if (++top == 0) {  // carried out of the significand
             top = LeadingBit;
             ++exponent;
@@ -207,12 +183,8 @@ OrderKey KeyOf(ExtendedBits b)
         return {true, false, 0, 0};
     if (k == Kind::Zero)
         return {false, false, 0, 0};
-    std::uint16_t exponent = b.SignExponent & ExponentMask;
-    std::uint64_t significand = b.Significand;
-    // A pseudo-denormal has the value of exponent 1.
-    if (exponent == 0 && (significand & LeadingBit) != 0)
-        exponent = 1;
-    return {false, (b.SignExponent & SignMask) != 0, exponent, significand};
+    // Denormals and pseudo-denormals at the exponent whose value they have.
+    return {false, IsNegative(b), static_cast<std::uint16_t>(EffectiveExponent(b)), b.Significand};
 }
 
 // -1, 0, 1 on magnitudes.

@@ -5,7 +5,7 @@
 #include "Transcendental.h"
 
 #include "Constants.h"
-#include "Real48.h"
+#include "FloatError.h"
 #include "UInt128.h"
 #include "X87.h"
 #include "X87Environment.h"
@@ -68,8 +68,7 @@ private:
 void Load(mpfr_t target, ExtendedBits x)
 {
     assert(IsFinite(x) && mpfr_get_prec(target) >= 64);
-    const int field = BiasedExponent(x);
-    const int exponent = (field == 0 ? 1 : field) - Bias - 63;
+    const int exponent = EffectiveExponent(x) - Bias - 63;
     mpfr_set_uj_2exp(target, x.Significand, static_cast<std::intmax_t>(exponent), MPFR_RNDN);  // exact: 64 bits
     if (IsNegative(x))
         mpfr_neg(target, target, MPFR_RNDN);
@@ -79,15 +78,16 @@ void Load(mpfr_t target, ExtendedBits x)
 // range (denormals included), read in MPFR's default range.
 ExtendedBits Store(mpfr_t value)
 {
+    assert(mpfr_get_prec(value) == 64);
     const bool negative = mpfr_signbit(value) != 0;
-    const std::uint16_t sign = negative ? SignMask : 0;
     if (mpfr_nan_p(value))
         return DefaultNaN;
     if (mpfr_inf_p(value))
-        return {static_cast<std::uint16_t>(sign | MaxExponent), LeadingBit};
+        return Infinity(negative);
     if (mpfr_zero_p(value))
-        return {sign, 0};
+        return Zero(negative);
     const mpfr_exp_t e = mpfr_get_exp(value);  // |value| = m * 2^e, 1/2 <= m < 1
+    assert(e >= ExtendedEmin && e <= ExtendedEmax);
     mpfr_abs(value, value, MPFR_RNDN);
     mpfr_mul_2si(value, value, static_cast<long>(64 - e), MPFR_RNDN);  // now an integer in [2^63, 2^64)
     std::uint64_t significand = static_cast<std::uint64_t>(mpfr_get_uj(value, MPFR_RNDN));
@@ -95,10 +95,11 @@ ExtendedBits Store(mpfr_t value)
     if (biased <= 0) {
         // A denormal: its significand holds the bits above 2^-16445 only, and
         // the subnormalized value has no others.
+        assert((significand & ((std::uint64_t{1} << (1 - biased)) - 1)) == 0);
         significand >>= 1 - biased;
         biased = 0;
     }
-    return {static_cast<std::uint16_t>(sign | biased), significand};
+    return Pack(negative, static_cast<int>(biased), significand);
 }
 
 // f(x) correctly rounded to 64 bits in the extended range.
@@ -115,25 +116,78 @@ ExtendedBits Evaluate(ExtendedBits x, F f)
     return Store(result.Value);
 }
 
-// --- A fast exponential, exact to about 2^-94, with MPFR behind it --------
+// --- A fast exponential, within 2^-95, with MPFR behind it ---------------
 //
 // e^x = 2^k * e^(j/64) * e^t, with x = k ln 2 + j/64 + t, |j| <= 23 and
 // |t| <= 1/128, in fixed point: x and r = x - k ln 2 in units of 2^-96, e^t
 // and the table of e^(j/64) in units of 2^-124. The relative error of the
-// approximation stays below 2^-93; the result is rounded from it only when
-// the exact value cannot lie on the other side of a rounding boundary, that
-// is unless the approximation is within Margin (2^-80 relative) of a point
-// half way between two 64-bit values. Otherwise, and for tiny, huge,
-// denormal or overflowing results, MPFR decides.
+// approximation p of e^r * 2^124 is below 2^ErrorBoundLog2 = 2^-95; the
+// result is rounded from it only when the exact value cannot lie on the
+// other side of a rounding boundary, that is unless p is within Margin
+// (2^-80 relative) of a point half way between two 64-bit values.
+// Otherwise, and for tiny, huge, denormal or overflowing results, MPFR
+// decides.
+//
+// The budget, in units of 2^-124 of relative error:
+//   - r: x is exact from 2^-33 up and within 2^-96 below, where k is 0. For
+//     |x| < 2^14, |k| < 2^15; k ln 2 takes ln 2 rounded to 2^-129, which is
+//     off by |k| 2^-129 < 2^-114 in all, and is truncated once to 2^-96. So
+//     r is off by less than 2^-96 + 2^-114, and e^r relatively by as much
+//     and its square: 2^28 + 2^10 units, and one.
+//   - The Taylor series cut after t^TaylorTerms / TaylorTerms!: the terms
+//     left out sum to under 1.01 times the first of them, which is kept
+//     below 2^-125: one unit.
+//   - 1/n! rounded to half a unit, times |t|^n <= 2^-14 from n = 2 on
+//     (1/0! and 1/1! are exact): one unit.
+//   - Horner's rule truncates each of its products, by under one unit on
+//     a sum of at least e^(-1/128) > 0.99, the earlier ones shrunk by t: two.
+//   - e^(j/64) rounded to half a unit, on at least e^(-23/64) > 0.69: one.
+//   - The last product truncated, by under one unit on p > 0.69 * 2^124: two.
+//   - The errors compound rather than add: one unit more, with room.
+// In all under 2^28 + 2^10 + 9 units, below 2^29: the 2^-95 of the figure.
 
 #if defined(__SIZEOF_INT128__)
 __extension__ using u128 = unsigned __int128;
 __extension__ using i128 = __int128;
 
+constexpr int ErrorBoundLog2 = -95;
+constexpr std::uint64_t ReductionUnits = (std::uint64_t{1} << 28) + (std::uint64_t{1} << 10) + 1;
+constexpr std::uint64_t TaylorUnits = 1;
+constexpr std::uint64_t RoundingUnits = 1 + 2 + 1 + 2 + 1;
+constexpr std::uint64_t BudgetUnits = ReductionUnits + TaylorUnits + RoundingUnits;
+// The figure is the budget's sum rounded up to a power of two: neither can
+// change alone.
+static_assert(BudgetUnits <= std::uint64_t{1} << (ErrorBoundLog2 + 124));
+static_assert(BudgetUnits > std::uint64_t{1} << (ErrorBoundLog2 + 123));
+
 constexpr int TableSpan = 23;  // |j| <= 23: |r| <= ln 2 / 2 + a little is below 24/64
-constexpr int TaylorTerms = 13;  // t^13 / 13! < 2^-123 for |t| <= 1/128
+constexpr int TaylorTerms = 13;  // the first term left out, t^14 / 14!, is below 2^-134
 constexpr u128 One124 = u128{1} << 124;
+
+// Whether the first Taylor term left out after `terms`, (1/128)^(terms + 1) /
+// (terms + 1)!, is at most 2^-125, that is 128^(terms + 1) (terms + 1)! >=
+// 2^125: exact in a double for the counts that come near.
+constexpr bool TaylorRemainderFits(int terms)
+{
+    double scale = 1;
+    for (int n = 1; n <= terms + 1; ++n)
+        scale *= 128.0 * n;
+    double limit = 1;
+    for (int i = 0; i < 125; ++i)
+        limit *= 2;
+    return scale >= limit;
+}
+// TaylorTerms is the fewest terms the budget's one unit allows: fewer break
+// the bound, more are wasted work.
+static_assert(TaylorRemainderFits(TaylorTerms) && !TaylorRemainderFits(TaylorTerms - 1));
+
+// p < 2^125, so the exact value is less than 2^(125 + ErrorBoundLog2) units
+// of p away from it. Margin keeps 2^14 times that, for an error the budget
+// might have missed; the price is that about 2^-15 of the arguments (twice
+// Margin in 2^60 or more) go to MPFR.
+constexpr int MarginHeadroomLog2 = 14;
 constexpr u128 Margin = u128{1} << 44;  // 2^-80 of a value near 2^124
+static_assert(Margin == u128{1} << (125 + ErrorBoundLog2 + MarginHeadroomLog2));
 
 struct ExpTables {
     u128 Ln2;  // ln 2 in units of 2^-128
@@ -183,6 +237,8 @@ const ExpTables& Tables()
 }
 
 // (a * b) / 2^124 for magnitudes whose product stays below 2^252, truncated.
+// Horner's rule multiplies |t| <= 2^117 by a sum below 2^125, the last product
+// a sum and a table entry each below 2^125.
 u128 MultiplyMagnitudes(u128 a, u128 b)
 {
     const std::uint64_t a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
@@ -191,6 +247,7 @@ u128 MultiplyMagnitudes(u128 a, u128 b)
     const u128 cross1 = u128{a1} * b0, cross0 = u128{a0} * b1;
     const u128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross0);
     const u128 high = u128{a1} * b1 + (cross1 >> 64) + (cross0 >> 64) + (middle >> 64);
+    assert(high >> 124 == 0);  // the product is high * 2^128 + the rest below 2^128
     return high << 4 | static_cast<std::uint64_t>(middle) >> 60;
 }
 
@@ -253,13 +310,14 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     if ((rest > half ? rest - half : half - rest) <= Margin)
         return false;  // too close to call
     std::int64_t biased = k + (lead - 124) + Bias;
-    if (rest > half && ++significand == 0) {
+    // Margin rules out a tie.
+    if (RoundsUp(significand, rest, half) && ++significand == 0) {
         significand = LeadingBit;
         ++biased;
     }
     if (biased <= 0 || biased >= MaxExponent)
         return false;
-    result = {static_cast<std::uint16_t>(biased), significand};
+    result = Pack(false, static_cast<int>(biased), significand);
     return true;
 }
 #else

@@ -8,7 +8,7 @@
 // where the standard leaves one.
 #pragma once
 
-#include "Extended.h"
+#include "ExtendedFormat.h"
 
 #include <optional>
 
@@ -70,8 +70,8 @@ constexpr std::optional<ExtendedBits> ExpOfSpecialOperand(ExtendedBits x)
     switch (KindOf(x)) {
     case Kind::NaN: return Quieted(x);
     case Kind::Invalid: return DefaultNaN;
-    case Kind::Infinity: return IsNegative(x) ? ExtendedBits{0, 0} : x;
-    case Kind::Zero: return ExtendedBits{static_cast<std::uint16_t>(Bias), LeadingBit};
+    case Kind::Infinity: return IsNegative(x) ? Zero(false) : x;
+    case Kind::Zero: return Pack(false, Bias, LeadingBit);
     case Kind::Finite: break;
     }
     return std::nullopt;
@@ -86,7 +86,7 @@ constexpr std::optional<ExtendedBits> LnOfSpecialOperand(ExtendedBits x)
     case Kind::NaN: return Quieted(x);
     case Kind::Invalid: return DefaultNaN;
     case Kind::Infinity: return IsNegative(x) ? DefaultNaN : x;
-    case Kind::Zero: return ExtendedBits{static_cast<std::uint16_t>(SignMask | MaxExponent), LeadingBit};
+    case Kind::Zero: return Infinity(true);
     case Kind::Finite: break;
     }
     if (IsNegative(x))

@@ -50,24 +50,24 @@ inline void SetX87DefaultControl()
 // has the default control pays one read of the control word.
 class X87DefaultEnvironment {
 public:
-    X87DefaultEnvironment() : changed_(!X87ControlIsDefault())
+    X87DefaultEnvironment() : Changed(!X87ControlIsDefault())
     {
-        if (changed_) {
-            std::fegetenv(&caller_);
+        if (Changed) {
+            std::fegetenv(&Caller);
             SetX87DefaultControl();
         }
     }
     ~X87DefaultEnvironment()
     {
-        if (changed_)
-            std::fesetenv(&caller_);
+        if (Changed)
+            std::fesetenv(&Caller);
     }
     X87DefaultEnvironment(const X87DefaultEnvironment&) = delete;
     X87DefaultEnvironment& operator=(const X87DefaultEnvironment&) = delete;
 
 private:
-    bool changed_;
-    std::fenv_t caller_{};
+    bool Changed;
+    std::fenv_t Caller{};
 };
 #endif
 

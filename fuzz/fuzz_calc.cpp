@@ -14,7 +14,10 @@
 // allowed outcome; anything else that escapes, and any broken guarantee
 // below, aborts.
 
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
+#include "ParseField.h"
 #include "Real48.h"
 
 #include <cfenv>

@@ -7,7 +7,9 @@
 // reference evaluated at 256 bits and rounded to the extended format here.
 #include "Constants.h"
 #include "Extended.h"
+#include "FloatError.h"
 #include "MpfrExtended.h"
+#include "ParseField.h"
 #include "Real48.h"
 #include "Transcendental.h"
 #include "SweepSize.h"

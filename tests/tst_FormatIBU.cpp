@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Rendering a result as fixed text with one decimal.
+#include "FormatIBU.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 

@@ -3,7 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 // The bitterness of one hop addition and the running total.
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
+#include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 #include "Transcendental.h"

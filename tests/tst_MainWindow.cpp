@@ -6,6 +6,7 @@
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
 #include "CalculatorState.h"
+#include "FloatError.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"

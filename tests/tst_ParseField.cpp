@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // Reading an input field's text as a number.
+#include "FloatError.h"
+#include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 

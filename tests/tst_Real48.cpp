@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The 48-bit stored real: layout, rounding on bit 23, range limits.
+#include "FloatError.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 

@@ -30,8 +30,11 @@
 #include "About.h"
 #include "App.h"
 #include "CalculatorState.h"
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "ParseField.h"
 #include "Real48.h"
 
 #include <QClipboard>

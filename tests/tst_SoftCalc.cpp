@@ -15,7 +15,10 @@
 // their derivations), tst_Real48, tst_ParseField, tst_FormatIBU and
 // tst_HopAddition (literals, exact integer or fraction oracles, MPFR), run on
 // the x87 and, by .ci/soft-extended, once more on the software type.
+#include "FloatError.h"
+#include "FormatIBU.h"
 #include "HopAddition.h"
+#include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
 #include "SweepSize.h"

@@ -9,11 +9,13 @@
 #include "CalculatorState.h"
 #include "DialogWindow.h"
 #include "Fonts.h"
+#include "FormatIBU.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "InputFilter.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
+#include "ParseField.h"
 #include "ScreenPixels.h"
 #include "WindowStyle.h"
 
