@@ -57,5 +57,8 @@ foreach(section IN ITEMS starting licence)
     set(text "${before}${replaced}${after}")
 endforeach()
 
+# Debian's package tools have no place on Windows.
+string(REGEX REPLACE "[ \n]*\\(`dpkg-query[^`]*`\\)" "" text "${text}")
+
 string(REGEX REPLACE "\r?\n" "\r\n" text "${text}")
 file(WRITE "${OUT}" "${text}")
