@@ -27,7 +27,44 @@
 #include <xcb/xcb.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <QEvent>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_WIN
+// Windows has no icon name apart from the caption: the taskbar button, the
+// task switcher and the minimized window all show the window's text. So the
+// main window's native text is the application title while it is minimized
+// and its caption otherwise; Qt's own window title stays the caption.
+class TMinimizedTitle : public QObject {
+public:
+    TMinimizedTitle(QWidget* window, const QString& title)
+        : QObject(window), Title(title)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QString text = window->isMinimized() ? Title : window->windowTitle();
+            SetWindowTextW(reinterpret_cast<HWND>(window->winId()),
+                           reinterpret_cast<LPCWSTR>(text.utf16()));
+        }
+        return false;
+    }
+
+private:
+    QString Title;
+};
+#endif
 
 // The name a desktop shows with the window's icon when it is minimized and
 // in the task list. Qt's icon text reaches X11 as _NET_WM_ICON_NAME only;
@@ -35,6 +72,9 @@ namespace {
 void SetIconName(QWidget* window, const QString& name)
 {
     window->setWindowIconText(name);
+#ifdef Q_OS_WIN
+    new TMinimizedTitle(window, name);
+#endif
 #ifdef HOPSUMW_HAVE_XCB
     // Only on the X11 platform itself: others, the offscreen one among them,
     // may offer the interface without a connection.

@@ -181,6 +181,7 @@ void TestAboutBox::labelTextsFitTheirBoxesInTheLabelFont()
     QCOMPARE(font.pixelSize(), 11);
     QVERIFY(font.bold());
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(font.families(), QStringList({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
 
     const QFontMetrics metrics(font);

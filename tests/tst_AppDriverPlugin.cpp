@@ -33,6 +33,13 @@
 #include <cstdio>
 #include <functional>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 QWidget* MainWindow()
@@ -93,6 +100,32 @@ QString Results(QWidget* main)
     return (addition ? addition->text() : QStringLiteral("?")) + QStringLiteral(" / ")
         + (total ? total->text() : QStringLiteral("?"));
 }
+
+#ifdef Q_OS_WIN
+// The window's text as Windows has it, which the taskbar button shows.
+QString NativeText(QWidget* window)
+{
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(reinterpret_cast<HWND>(window->winId()), text, 256);
+    return QString::fromWCharArray(text, length);
+}
+
+// Minimizes the window and restores it, saying what Windows and Qt call the
+// window in each state.
+void MinimizeAndRestore(QWidget* main)
+{
+    main->showMinimized();
+    (void)QTest::qWaitFor([main] { return main->isMinimized() && IsIconic(reinterpret_cast<HWND>(main->winId())); },
+                    5000);
+    Report(QStringLiteral("minimized: %1, text %2, caption %3")
+               .arg(IsIconic(reinterpret_cast<HWND>(main->winId())) ? QStringLiteral("yes") : QStringLiteral("no"),
+                    NativeText(main), main->windowTitle()));
+    main->showNormal();
+    (void)QTest::qWaitFor([main] { return !main->isMinimized() && !IsIconic(reinterpret_cast<HWND>(main->winId())); },
+                    5000);
+    Report(QStringLiteral("restored: text %1, caption %2").arg(NativeText(main), main->windowTitle()));
+}
+#endif
 
 void Session(QWidget* main, bool closeAtEnd)
 {
@@ -173,6 +206,9 @@ void Session(QWidget* main, bool closeAtEnd)
             return;
         wait->stop();
         wait->deleteLater();
+#ifdef Q_OS_WIN
+        MinimizeAndRestore(main);
+#endif
         if (closeAtEnd) {
             Report(QStringLiteral("drove: close"));
             main->windowHandle()->close();

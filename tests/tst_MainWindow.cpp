@@ -1254,6 +1254,10 @@ void TestMainWindow::windowFrameAndFont()
     QCOMPARE(info.pixelSize(), 13);
     for (const QWidget* w : Window->findChildren<QWidget*>())
         QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
+    // Where Liberation Sans is missing (Windows), Arial, of the same metrics,
+    // before any sans the platform would choose.
+    QCOMPARE(Window->font().families(), QStringList({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}));
+    QCOMPARE(Window->font().styleHint(), QFont::SansSerif);
 
     // No button is a default button; only the five push buttons have tips.
     for (const QPushButton* b : Window->findChildren<QPushButton*>())

@@ -4,11 +4,22 @@
 
 #include "Fonts.h"
 
+#include <QStringList>
+
 // Liberation Sans (fonts-liberation2) has Arial's metrics, narrow enough that
-// every caption of the main window fits the box it was laid out for.
+// every caption of the main window fits the box it was laid out for. Arial
+// comes next, for Windows, which has it and not Liberation Sans.
+namespace {
+QStringList SansFamilies()
+{
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+}
+}  // namespace
+
 QFont SystemFont(const TTextScale& scale)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font;
+    font.setFamilies(SansFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(scale.FontPixels(13));
     font.setBold(true);
@@ -18,8 +29,10 @@ QFont SystemFont(const TTextScale& scale)
 QFont LabelFont(const TTextScale& scale)
 {
     // Liberation Sans (fonts-liberation2) has the metrics of the classic
-    // 8-point dialog sans, so the About box's texts fit the boxes laid out for them.
-    QFont font(QStringLiteral("Liberation Sans"));
+    // 8-point dialog sans, so the About box's texts fit the boxes laid out for
+    // them; Arial, which has the same metrics, comes next.
+    QFont font;
+    font.setFamilies(SansFamilies());
     font.setPixelSize(scale.FontPixels(11));
     font.setBold(true);
     return font;

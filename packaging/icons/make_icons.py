@@ -26,7 +26,10 @@ no renderer. Rendering needs rsvg-convert (Debian's librsvg2-bin).
 import os
 import subprocess
 
-SIZES = (48, 64, 128, 256)
+# 48 and up for the desktop's icon theme; 16 to 40 as well for the Windows
+# executable's icon (ui/icons/make_ico.py), whose small views want pictures
+# drawn at their own size.
+SIZES = (16, 20, 24, 40, 48, 64, 128, 256)
 
 # The colours of the 32 x 32 icon, from the VGA palette.
 BLACK = "#000000"

@@ -6,8 +6,10 @@
 
 """Writes hopsumw.ico, the Windows executable's icon, from the emblem's PNG
 pictures: hopsumw-32.png beside this script (the 16-colour 32 x 32 picture
-the windows use) and the larger sizes rendered from the scalable drawing,
-packaging/icons/hopsumw-<size>.png. Each picture goes in as it is,
+the windows use) and the other sizes Explorer and the taskbar ask for at
+100 to 200 % scale (16, 20, 24, 40, 48, 64 and 256), each rendered at its own
+size from the scalable drawing, packaging/icons/hopsumw-<size>.png, not
+shrunk from another picture. Each picture goes in as it is,
 PNG-compressed, which Windows reads from Vista on.
 
 Run it from anywhere after changing the pictures; the output is committed.
@@ -19,6 +21,7 @@ import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RENDERED = os.path.join(HERE, "..", "..", "packaging", "icons")
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
 def png_size(data):
@@ -33,7 +36,7 @@ def main():
     sources += [(RENDERED, name) for name in sorted(os.listdir(RENDERED))]
     for folder, name in sources:
         match = re.fullmatch(r"hopsumw-(\d+)\.png", name)
-        if match:
+        if match and int(match.group(1)) in SIZES:
             with open(os.path.join(folder, name), "rb") as f:
                 data = f.read()
             width, height = png_size(data)
@@ -41,8 +44,8 @@ def main():
                 raise ValueError(f"{name}: {width} x {height}")
             pictures.append((width, data))
     pictures.sort()
-    if not pictures or pictures[0][0] != 32:
-        raise ValueError("the 32 x 32 picture is missing")
+    if [size for size, _ in pictures] != list(SIZES):
+        raise ValueError(f"pictures of {[size for size, _ in pictures]} px, not {list(SIZES)}")
 
     header = struct.pack("<HHH", 0, 1, len(pictures))
     offset = len(header) + 16 * len(pictures)
