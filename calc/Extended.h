@@ -7,7 +7,7 @@
 //
 // Two implementations stand behind calc::Extended, chosen at compile time:
 //   - the x87 `long double` where the host has it (x86-64 or i386, GCC or Clang)
-//     and IBU_SOFT_EXTENDED is not set to 1;
+//     and HOPSUMW_SOFT_EXTENDED is not set to 1;
 //   - calc::SoftExtended everywhere else: standard C++ and integer arithmetic
 //     only, bit for bit the same results as the x87.
 // SoftExtended is compiled on every host, and every calc function is built
@@ -21,33 +21,33 @@
 #include <type_traits>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define IBU_HAVE_X87 1
+#define HOPSUMW_HAVE_X87 1
 #else
-#define IBU_HAVE_X87 0
+#define HOPSUMW_HAVE_X87 0
 #endif
 
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 // The x87's long double is the 80-bit format: a 64-bit significand, its
 // leading bit explicit. A compiler that maps it to anything else (a 64-bit
 // double, a 128-bit quad) is not building the arithmetic this code assumes.
 static_assert(std::numeric_limits<long double>::digits == 64);
 #endif
 
-#ifndef IBU_SOFT_EXTENDED
-#define IBU_SOFT_EXTENDED 0
+#ifndef HOPSUMW_SOFT_EXTENDED
+#define HOPSUMW_SOFT_EXTENDED 0
 #endif
 
-#if IBU_HAVE_X87 && !IBU_SOFT_EXTENDED
-#define IBU_HARDWARE_EXTENDED 1
+#if HOPSUMW_HAVE_X87 && !HOPSUMW_SOFT_EXTENDED
+#define HOPSUMW_HARDWARE_EXTENDED 1
 #else
-#define IBU_HARDWARE_EXTENDED 0
+#define HOPSUMW_HARDWARE_EXTENDED 0
 #endif
 
 namespace calc {
 
 class SoftExtended;
 
-#if IBU_HARDWARE_EXTENDED
+#if HOPSUMW_HARDWARE_EXTENDED
 using Extended = long double;
 #else
 using Extended = SoftExtended;
@@ -60,13 +60,13 @@ using Extended = SoftExtended;
 // BitsOf and FromBits, defined in this header, take no other.
 template <class X>
 concept IsWorkingType =
-    std::is_same_v<X, SoftExtended> || (IBU_HAVE_X87 != 0 && std::is_same_v<X, long double>);
+    std::is_same_v<X, SoftExtended> || (HOPSUMW_HAVE_X87 != 0 && std::is_same_v<X, long double>);
 
 // Expands M(X) once for each working type, for the explicit instantiations.
-#if IBU_HAVE_X87
-#define IBU_FOR_EACH_WORKING_TYPE(M) M(SoftExtended) M(long double)
+#if HOPSUMW_HAVE_X87
+#define HOPSUMW_FOR_EACH_WORKING_TYPE(M) M(SoftExtended) M(long double)
 #else
-#define IBU_FOR_EACH_WORKING_TYPE(M) M(SoftExtended)
+#define HOPSUMW_FOR_EACH_WORKING_TYPE(M) M(SoftExtended)
 #endif
 
 // The pattern of a value and the value of a pattern: any pattern the x87

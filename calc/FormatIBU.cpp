@@ -149,7 +149,7 @@ std::string FormatIBU(X value)
 }
 
 // The only instantiations: one for each working type (Extended.h).
-#define IBU_INSTANTIATE(X) template std::string FormatIBU<X>(X value);
-IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
+#define HOPSUMW_INSTANTIATE(X) template std::string FormatIBU<X>(X value);
+HOPSUMW_FOR_EACH_WORKING_TYPE(HOPSUMW_INSTANTIATE)
 
 }  // namespace calc

@@ -86,10 +86,10 @@ Real48 AccumulateTotal(Real48 TotalIBU, Real48 result)
 }
 
 // The only instantiations: one for each working type (Extended.h).
-#define IBU_INSTANTIATE(X)                                                                       \
+#define HOPSUMW_INSTANTIATE(X)                                                                       \
     template std::optional<Real48> ComputeAdditionIBU<X>(const HopAddition& addition, bool MetricUnits); \
     template Real48 AccumulateTotal<X>(Real48 TotalIBU, Real48 result);                               \
     template Real48 Power<X>(Real48 base, Real48 exponent);
-IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
+HOPSUMW_FOR_EACH_WORKING_TYPE(HOPSUMW_INSTANTIATE)
 
 }  // namespace calc

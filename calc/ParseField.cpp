@@ -113,7 +113,7 @@ template <class X>
 X ParseField(std::string_view text)
 {
     X result = X(0);
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
     if constexpr (std::is_same_v<X, long double>) {
         // The parse runs with all exceptions masked, 64-bit precision and rounding
         // to nearest; the caller's settings come back and no flag is left raised.
@@ -140,7 +140,7 @@ X ParseField(std::string_view text)
 }
 
 // The only instantiations: one for each working type (Extended.h).
-#define IBU_INSTANTIATE(X) template X ParseField<X>(std::string_view text);
-IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
+#define HOPSUMW_INSTANTIATE(X) template X ParseField<X>(std::string_view text);
+HOPSUMW_FOR_EACH_WORKING_TYPE(HOPSUMW_INSTANTIATE)
 
 }  // namespace calc

@@ -76,9 +76,9 @@ Real48 ToReal48(X value)
 }
 
 // The only instantiations: one for each working type (Extended.h).
-#define IBU_INSTANTIATE(X)                  \
+#define HOPSUMW_INSTANTIATE(X)                  \
     template X ToExtended<X>(Real48 value); \
     template Real48 ToReal48<X>(X value);
-IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
+HOPSUMW_FOR_EACH_WORKING_TYPE(HOPSUMW_INSTANTIATE)
 
 }  // namespace calc

@@ -162,7 +162,6 @@ static_assert(BudgetUnits > std::uint64_t{1} << (ErrorBoundLog2 + 123));
 
 constexpr int TableSpan = 23;  // |j| <= 23: |r| <= ln 2 / 2 + a little is below 24/64
 constexpr int TaylorTerms = 13;  // the first term left out, t^14 / 14!, is below 2^-134
-constexpr u128 One124 = u128{1} << 124;
 
 // Whether the first Taylor term left out after `terms`, (1/128)^(terms + 1) /
 // (terms + 1)!, is at most 2^-125, that is 128^(terms + 1) (terms + 1)! >=
@@ -374,9 +373,9 @@ X Ln(X x)
 }
 
 // The only instantiations: one for each working type (Extended.h).
-#define IBU_INSTANTIATE(X)   \
+#define HOPSUMW_INSTANTIATE(X)   \
     template X Exp<X>(X x); \
     template X Ln<X>(X x);
-IBU_FOR_EACH_WORKING_TYPE(IBU_INSTANTIATE)
+HOPSUMW_FOR_EACH_WORKING_TYPE(HOPSUMW_INSTANTIATE)
 
 }  // namespace calc

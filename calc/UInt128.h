@@ -4,7 +4,7 @@
 
 // A 128-bit unsigned integer for the software double-extended type: the
 // compiler's unsigned __int128 where it has one, otherwise two 64-bit limbs
-// with the few operations the type needs. IBU_PORTABLE_UINT128=1 forces the
+// with the few operations the type needs. HOPSUMW_PORTABLE_UINT128=1 forces the
 // limbs, so that they can be tested where the native type exists.
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace calc::detail {
 
-#if defined(__SIZEOF_INT128__) && !IBU_PORTABLE_UINT128
+#if defined(__SIZEOF_INT128__) && !HOPSUMW_PORTABLE_UINT128
 
 __extension__ using UInt128 = unsigned __int128;
 

@@ -16,7 +16,7 @@
 
 namespace calc::extended {
 
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 // Saving and restoring the whole floating-point environment costs more than a
 // parse; reading the x87 control word costs almost nothing.
 inline constexpr std::uint16_t X87ControlMask = 0x0F3F;     // exception masks, precision, rounding
@@ -76,7 +76,7 @@ private:
 template <class X>
 struct DefaultEnvironment {
 };
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 template <>
 struct DefaultEnvironment<long double> : X87DefaultEnvironment {
 };

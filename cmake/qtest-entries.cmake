@@ -24,18 +24,18 @@
 # executable as one entry, so no check is lost, and <name>:entries fails
 # with the reason.
 #
-# Run as a script (cmake -DIBU_QTEST_FAILURE=<text> -P this file) it only
+# Run as a script (cmake -DHOPSUMW_QTEST_FAILURE=<text> -P this file) it only
 # reports that text and fails: the command of <name>:entries.
 
 cmake_policy(VERSION 3.25)
 
-if(CMAKE_SCRIPT_MODE_FILE AND DEFINED IBU_QTEST_FAILURE)
-    message(FATAL_ERROR "${IBU_QTEST_FAILURE}")
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED HOPSUMW_QTEST_FAILURE)
+    message(FATAL_ERROR "${HOPSUMW_QTEST_FAILURE}")
 endif()
 
 # This file, for the failing entry's command; inside the function the
 # variable would name the caller.
-set(IBU_QTEST_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+set(HOPSUMW_QTEST_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
 function(ibu_qtest_entries)
     cmake_parse_arguments(ARG "" "NAME;EXECUTABLE;CMAKE_COMMAND"
@@ -111,8 +111,8 @@ function(ibu_qtest_entries)
     if(problems)
         add_test(${ARG_NAME} ${run})
         add_test(${ARG_NAME}:entries ${ARG_CMAKE_COMMAND}
-                 "-DIBU_QTEST_FAILURE=${ARG_NAME}: cannot split into entries:\n${problems}"
-                 -P "${IBU_QTEST_ENTRIES_SCRIPT}")
+                 "-DHOPSUMW_QTEST_FAILURE=${ARG_NAME}: cannot split into entries:\n${problems}"
+                 -P "${HOPSUMW_QTEST_ENTRIES_SCRIPT}")
         set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
         return()
     endif()

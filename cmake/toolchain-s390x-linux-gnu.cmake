@@ -5,8 +5,8 @@
 # Cross build for s390x-linux-gnu (Debian s390x, big-endian IBM Z), tests run under qemu-s390x.
 #   .ci/cross-sysroot s390x build-cross/sysroot-s390x
 #   cmake -S . -B build-cross/s390x -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-s390x-linux-gnu.cmake
-set(IBU_CROSS_TRIPLET s390x-linux-gnu)
-set(IBU_CROSS_PROCESSOR s390x)
-set(IBU_CROSS_DEBIAN_ARCH s390x)
-set(IBU_CROSS_QEMU qemu-s390x)
+set(HOPSUMW_CROSS_TRIPLET s390x-linux-gnu)
+set(HOPSUMW_CROSS_PROCESSOR s390x)
+set(HOPSUMW_CROSS_DEBIAN_ARCH s390x)
+set(HOPSUMW_CROSS_QEMU qemu-s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-debian.cmake)

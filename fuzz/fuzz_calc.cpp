@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#if !IBU_HAVE_X87
+#if !HOPSUMW_HAVE_X87
 #error "the read-back checks compute in the x87 long double"
 #endif
 

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // How many cases a randomized sweep runs. The full count by default; with
-// IBU_QUICK_SWEEPS set (the sanitizer and emulator runs, which are tens of
+// HOPSUMW_QUICK_SWEEPS set (the sanitizer and emulator runs, which are tens of
 // times slower) a hundredth of it, and never fewer than 1000.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 inline long SweepSize(long full)
 {
-    const char* quick = std::getenv("IBU_QUICK_SWEEPS");
+    const char* quick = std::getenv("HOPSUMW_QUICK_SWEEPS");
     if (quick == nullptr || *quick == '\0' || *quick == '0')
         return full;
     const long reduced = full / 100;

@@ -52,7 +52,7 @@ constexpr std::uint64_t EdgeSignificands[] = {0x8000000000000000, 0x800000000000
                                               0xFFFFFFFF00000000, 0x00000000FFFFFFFF, 0xC000000000000000,
                                               0x7FFFFFFFFFFFFFFF, 0x0000000000000001};
 
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 // Every edge exponent with every edge significand, both signs, canonical as
 // OperandSource::Operand makes them; walked against the x87, so only where
 // there is one.
@@ -157,7 +157,7 @@ private:
     std::mt19937_64 Random;
 };
 
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 ExtendedBits HardwareOperation(char op, ExtendedBits a, ExtendedBits b)
 {
     volatile long double x = calc::FromBits<long double>(a);
@@ -334,7 +334,7 @@ void tst_Extended::arithmeticMatchesX87_data()
 // The same operand pairs through both types, bit for bit, NaNs included.
 void tst_Extended::arithmeticMatchesX87()
 {
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
     QFETCH(char, op);
     QFETCH(quint64, seed);
     long mismatches = 0;
@@ -414,7 +414,7 @@ void tst_Extended::specialValues()
     QFETCH(ExtendedBits, b);
     QFETCH(ExtendedBits, expected);
     QCOMPARE(Hex(SoftwareOperation(op, a, b)), Hex(expected));
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
     QCOMPARE(Hex(HardwareOperation(op, a, b)), Hex(expected));
 #endif
 }
@@ -437,7 +437,7 @@ void tst_Extended::comparisons()
     const SoftExtended pseudoDenormal = calc::FromBits<SoftExtended>({0, 0x8000000000000000});
     const SoftExtended twin = calc::FromBits<SoftExtended>({1, 0x8000000000000000});
     QVERIFY(pseudoDenormal == twin && !(pseudoDenormal < twin) && !(twin < pseudoDenormal));
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
     QVERIFY(calc::FromBits<long double>({0, 0x8000000000000000}) == calc::FromBits<long double>({1, 0x8000000000000000}));
 #endif
     QCOMPARE(Hex(calc::BitsOf(-zero)), QStringLiteral("8000 0000000000000000"));
@@ -455,14 +455,14 @@ void tst_Extended::softwareTypeIgnoresHostState()
 #ifdef FE_UPWARD
     std::fesetround(FE_UPWARD);
 #endif
-#if defined(__GLIBC__) && IBU_HAVE_X87
+#if defined(__GLIBC__) && HOPSUMW_HAVE_X87
     feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_INEXACT);
 #endif
     const ExtendedBits third = calc::BitsOf(one / three);
     const ExtendedBits overflow = calc::BitsOf(max * max);
     const ExtendedBits invalid = calc::BitsOf(SoftExtended(0) / SoftExtended(0));
     const ExtendedBits parsed = calc::BitsOf(calc::ParseField<SoftExtended>("0.1"));
-#if defined(__GLIBC__) && IBU_HAVE_X87
+#if defined(__GLIBC__) && HOPSUMW_HAVE_X87
     fedisableexcept(FE_ALL_EXCEPT);
 #endif
     const int flags = std::fetestexcept(FE_ALL_EXCEPT);
@@ -573,7 +573,7 @@ void tst_Extended::transcendentalsCorrectlyRounded()
         if (!(got == expected) && ++mismatches <= 5)
             qWarning("%s(%s): %s, reference %s", isExp ? "exp" : "ln", qPrintable(Hex(x)), qPrintable(Hex(got)),
                      qPrintable(Hex(expected)));
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
         const long double c = isExp ? expl(calc::FromBits<long double>(x)) : logl(calc::FromBits<long double>(x));
         if (!(calc::BitsOf(c) == expected))
             ++differFromC;
@@ -656,7 +656,7 @@ void tst_Extended::expDomainEdge()
         QCOMPARE(outcome([&] { calc::Exp(calc::FromBits<SoftExtended>(x)); }), expected);
         return;
     }
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
     QCOMPARE(outcome([&] { calc::Exp(calc::FromBits<long double>(x)); }), expected);
 #else
     QSKIP("no x87 long double on this host");

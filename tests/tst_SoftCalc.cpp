@@ -34,7 +34,7 @@ using calc::SoftExtended;
 
 namespace {
 
-#if IBU_HAVE_X87
+#if HOPSUMW_HAVE_X87
 using X87 = long double;
 constexpr bool Comparable = true;
 #else

@@ -141,7 +141,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Name = MakeLabel(QStringLiteral("Name"), QStringLiteral("IBU Calculator"),
                      QRect(88, 16, 83, 13), Panel1, Scale);
-    Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("v" IBU_VERSION),
+    Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("v" HOPSUMW_VERSION),
                         QRect(88, 40, 48, 13), Panel1, Scale);
     Copyright = MakeLabel(QStringLiteral("Copyright"), QStringLiteral("\u00a9 2026 HOPSUMW"),
                           QRect(8, 80, 114, 13), Panel1, Scale);
