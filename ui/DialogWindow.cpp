@@ -4,6 +4,8 @@
 
 #include "DialogWindow.h"
 
+#include "X11.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,26 +14,10 @@
 #include <QWindow>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
-#ifdef HOPSUMW_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace {
 
 #ifdef HOPSUMW_HAVE_XCB
-// The X connection, on the X11 platform only: others, the offscreen one among
-// them, may offer the interface without one.
-xcb_connection_t* Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The Motif window manager hints: flags, functions, decorations, input mode
 // and status, each a CARD32.
 constexpr std::uint32_t MotifFunctionsFlag = 1u << 0;
@@ -48,13 +34,9 @@ constexpr std::uint32_t MotifDecorationMenu = 1u << 4;
 // box.
 void SetMotifHints(xcb_connection_t* connection, xcb_window_t window)
 {
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!reply)
+    const xcb_atom_t atom = X11Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
     const std::uint32_t hints[5] = {
         MotifFunctionsFlag | MotifDecorationsFlag,
         MotifFunctionMove | MotifFunctionClose,
@@ -137,7 +119,7 @@ void RestoreFromMinimized(QWidget* window)
     // minimized it, and activating a minimized window waits until it is
     // mapped again; mapping it asks the window manager for it back, and a
     // window on the screen takes no notice.
-    if (xcb_connection_t* connection = Connection(); connection && window->isVisible()) {
+    if (xcb_connection_t* connection = X11Connection(); connection && window->isVisible()) {
         xcb_map_window(connection, xcb_window_t(window->winId()));
         xcb_flush(connection);
     }
@@ -158,7 +140,7 @@ void KeepOnScreen(QDialog* box, QWidget* owner)
     if (ownerWindow && ownerWindow->windowHandle())
         box->windowHandle()->setTransientParent(ownerWindow->windowHandle());
 #ifdef HOPSUMW_HAVE_XCB
-    if (xcb_connection_t* connection = Connection())
+    if (xcb_connection_t* connection = X11Connection())
         SetMotifHints(connection, xcb_window_t(box->winId()));
 #endif
 }

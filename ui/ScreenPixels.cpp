@@ -5,6 +5,7 @@
 #include "ScreenPixels.h"
 
 #include "TextScale.h"
+#include "X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
@@ -20,44 +21,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#ifdef HOPSUMW_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace {
 
 #ifdef HOPSUMW_HAVE_XCB
 
-// The X connection, on the X11 platform only: others, the offscreen one among
-// them, may offer the interface without one.
-xcb_connection_t* Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
 {
-    static const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t atom = X11Atom(connection, "_NET_FRAME_EXTENTS");
     return atom;
 }
 
@@ -133,7 +109,7 @@ private:
 bool CanPlaceInScreenPixels(const QWidget* window)
 {
 #ifdef HOPSUMW_HAVE_XCB
-    return window->isWindow() && Connection();
+    return window->isWindow() && X11Connection();
 #else
     Q_UNUSED(window);
     return false;
@@ -145,16 +121,16 @@ bool CanPlaceInScreenPixels(const QWidget* window)
 bool WindowManagerAnnouncesFrames()
 {
 #ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::vector<std::uint32_t> check =
-        Property(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+        Property(connection, root, X11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
     if (check.empty())
         return false;  // no EWMH window manager runs
     const std::vector<std::uint32_t> supported =
-        Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+        Property(connection, root, X11Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
     return std::find(supported.begin(), supported.end(), FrameExtentsAtom(connection)) != supported.end();
 #else
     return false;
@@ -166,7 +142,7 @@ bool WindowManagerAnnouncesFrames()
 std::optional<QMargins> ScreenFrameExtents(const QWidget* window)
 {
 #ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return std::nullopt;
     // Left, right, top and bottom.
@@ -186,7 +162,7 @@ std::optional<QMargins> ScreenFrameExtents(const QWidget* window)
 bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& frame)
 {
 #ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection || !window->isWindow())
         return false;
     const auto id = xcb_window_t(window->winId());
@@ -244,7 +220,7 @@ protected:
     void WatchAnnouncements()
     {
 #ifdef HOPSUMW_HAVE_XCB
-        if (xcb_connection_t* connection = Connection())
+        if (xcb_connection_t* connection = X11Connection())
             new TFrameExtentsWatch(this, Window, FrameExtentsAtom(connection), [this] { Try(); });
 #endif
     }
