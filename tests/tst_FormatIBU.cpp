@@ -270,8 +270,11 @@ void tst_FormatIBU::aboveTenTo18AgainstExactRounding()
         std::uint64_t fraction = 0;
         for (int i = 5; i >= 1; --i)
             fraction = fraction << 8 | r.Bytes[static_cast<std::size_t>(i)];
-        mpfr_set_ui_2exp(v, static_cast<unsigned long>((std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1))),
-                         b - 39, MPFR_RNDN);
+        // The 40-bit significand goes through a double, exactly: an unsigned
+        // long holds only 32 bits on Windows.
+        const std::uint64_t significand = (std::uint64_t{1} << 39) | (fraction & ((std::uint64_t{1} << 39) - 1));
+        mpfr_set_d(v, static_cast<double>(significand), MPFR_RNDN);
+        mpfr_mul_2si(v, v, b - 39, MPFR_RNDN);
         const std::string value = DecimalDigits(v);
         if (value.size() < 19 || value.size() > 36)  // below 10^18 or from 10^36
             continue;
