@@ -17,25 +17,7 @@
 from fractions import Fraction as F
 from decimal import Decimal, getcontext
 
-
-def split(a):
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    while a * F(2) ** (63 - e) >= 2**64:
-        e += 1
-    while a * F(2) ** (63 - e) < 2**63:
-        e -= 1
-    return a * F(2) ** (63 - e), e
-
-
-def extended(x):
-    x = F(x)
-    scaled, e = split(abs(x))
-    m = scaled.numerator // scaled.denominator
-    rest = scaled - m
-    if rest > F(1, 2) or (rest == F(1, 2) and m % 2 == 1):
-        m += 1
-    r = F(m) * F(2) ** (e - 63)
-    return -r if x < 0 else r
+from rounding import extended, significand_and_exponent as split
 
 
 def pattern(x):
