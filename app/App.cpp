@@ -6,8 +6,8 @@
 
 #include "About.h"
 #include "CalculatorState.h"
-#include "HandlerErrors.h"
 #include "DialogWindow.h"
+#include "HandlerErrors.h"
 #include "IBU_Calculator.h"
 
 #include <QFileInfo>
