@@ -118,6 +118,7 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/windows-cpack-options
 # HOPSUMW_SIGN_PASSWORD_FILE are set where cpack runs; once a package is made,
 # cpack says how many files were signed, or that none was.
 set(CPACK_HOPSUMW_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/sign-windows")
+set(CPACK_HOPSUMW_DESCRIBE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/windows-describe")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake"
                             "${PROJECT_SOURCE_DIR}/cmake/windows-setup-files.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-signed-report.cmake")
