@@ -171,10 +171,8 @@ void TApplication::ShowError(const std::exception& error)
     box.setObjectName(QStringLiteral("ErrorBox"));
     KeepOnScreen(&box, opener);
     box.exec();
-    // The window the error arose in gets the keyboard back, with or without a
-    // window manager to hand it over.
-    if (opener)
-        opener->activateWindow();
+    // The window the error arose in gets the keyboard back.
+    HandFocusBack(opener);
 }
 
 void TApplication::CreateForms()

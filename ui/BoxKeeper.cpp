@@ -6,6 +6,7 @@
 
 #include "WindowSystem.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -84,6 +85,18 @@ void RestoreFromMinimized(QWidget* window)
     // minimized it, and activating a minimized window waits until it is
     // shown again.
     AskToShowAgain(window);
+}
+
+void HandFocusBack(QWidget* window)
+{
+    if (!window)
+        return;
+    RestoreFromMinimized(window);
+    window->activateWindow();
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
+        if (window && window->isVisible() && !QApplication::activeModalWidget())
+            window->activateWindow();
+    });
 }
 
 void KeepOnScreen(QDialog* box, QWidget* owner)

@@ -387,11 +387,7 @@ void TIBU_Calculator::AboutButtonClick()
 {
     if (AboutBox) {
         AboutBox->exec();
-        // A box without a parent window does not hand the activation back
-        // by itself when it closes. The window may have been minimized
-        // while the box was open; it comes back first.
-        RestoreFromMinimized(this);
-        activateWindow();
+        HandFocusBack(this);
     }
     if (!AllFieldsFilled())
         EditQuantity->setFocus();
