@@ -16,6 +16,7 @@
 #include "KeyRoute.h"
 #include "Navigation.h"
 #include "ParseField.h"
+#include "SelectOnFocus.h"
 #include "StateAndWindows.h"
 #include "WindowStyle.h"
 
@@ -96,7 +97,6 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    InstallButtonTipCloser(this);
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -131,6 +131,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         e->setAcceptDrops(false);
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->installEventFilter(inputFilter);
+        SelectAllOnFocus(e);
         return e;
     };
     auto result = [&](const char* name, int top) {
@@ -139,6 +140,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
         e->installEventFilter(inputFilter);
+        SelectAllOnFocus(e);
         return e;
     };
     auto button = [&](const char* name, int left, int width, const char* caption,
@@ -189,6 +191,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     ResetButton = button("ResetButton", 172, 65, "Reset", "Reset all values to zero to start over");
     AboutButton = button("AboutButton", 250, 65, "About", "Show About Box");
     ExitButton = button("ExitButton", 328, 57, "Exit", "Quit the program");
+    InstallButtonTips(this);
 
     auto* windowStyle = new TWindowStyle(QApplication::style()->name());
     windowStyle->setParent(this);

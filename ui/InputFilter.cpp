@@ -4,7 +4,6 @@
 
 #include "InputFilter.h"
 
-#include "ButtonTips.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
 
@@ -73,19 +72,6 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethod:
         if (edit && !edit->isReadOnly())
             return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
-        break;
-    case QEvent::FocusIn:
-        // Focus by Tab, by the program or by window activation selects the
-        // whole text, so that typing replaces it; a mouse click places the caret.
-        if (edit) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
-                edit->selectAll();
-        }
-        break;
-    case QEvent::ToolTip:
-        if (button && FilterButtonTip(button, static_cast<QHelpEvent*>(event)))
-            return true;
         break;
     default:
         break;

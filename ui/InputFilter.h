@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// What the main window's controls see of the keyboard, of input methods, of
-// focus and of tooltips, before the controls themselves: installed as the
-// event filter of each of them.
+// What a key press and an input method's text mean to the main window's
+// controls, carried out before the controls themselves see them: installed
+// as the event filter of each of its fields, result boxes and buttons.
 #pragma once
 
 #include <QChar>
