@@ -6,7 +6,6 @@
 
 #include "About.h"
 #include "BoxKeeper.h"
-#include "HandlerErrors.h"
 #include "IBU_Calculator.h"
 #include "StateAndWindows.h"
 #include "WindowSystem.h"
@@ -158,7 +157,6 @@ TApplication::TApplication(int& argc, char** argv)
     StartedUp();
     setApplicationName(ApplicationTitle(applicationFilePath()));
     setWindowIcon(EmblemIcon());
-    SetHandlerErrorSink(&TApplication::ShowError);
 }
 
 void TApplication::ShowError(const std::exception& error)
@@ -177,7 +175,7 @@ void TApplication::ShowError(const std::exception& error)
 
 void TApplication::CreateForms()
 {
-    IBU_Calculator = new TIBU_Calculator;
+    IBU_Calculator = new TIBU_Calculator(&TApplication::ShowError);
     // Shown by the desktop with the icon when the window is minimized and in
     // the task list; the caption stays the window's own.
     SetIconName(IBU_Calculator, applicationName());

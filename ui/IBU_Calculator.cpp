@@ -31,6 +31,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -89,8 +90,8 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 
 }  // namespace
 
-TIBU_Calculator::TIBU_Calculator(QWidget* parent)
-    : QWidget(parent, Qt::Window), Scale(TTextScale::OfScreen())
+TIBU_Calculator::TIBU_Calculator(THandlerErrorSink errorSink, QWidget* parent)
+    : QWidget(parent, Qt::Window), Scale(TTextScale::OfScreen()), ErrorSink(std::move(errorSink))
 {
     static const bool accessibleFactoryInstalled = [] {
         QAccessible::installFactory(WindowAccessible);
@@ -217,31 +218,29 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // A radio button's click handler runs only when the button becomes
-    // checked, not when the checked one is clicked again.
-    connect(USButton, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            USButtonClick();
-    });
-    connect(MetricButton, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            MetricButtonClick();
-    });
-
-    // An error ends a button's handler where it arises and goes to the
-    // handler error sink, without leaving the handler's frames.
-    auto bind = [this](QPushButton* pushButton, void (TIBU_Calculator::*handler)()) {
-        connect(pushButton, &QPushButton::clicked, this,
-                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-    };
-    bind(CalculateButton, &TIBU_Calculator::CalculateButtonClick);
-    bind(ContinueButton, &TIBU_Calculator::ContinueButtonClick);
-    bind(ResetButton, &TIBU_Calculator::ResetButtonClick);
-    bind(AboutButton, &TIBU_Calculator::AboutButtonClick);
-    bind(ExitButton, &TIBU_Calculator::ExitButtonClick);
+    connect(USButton, &QRadioButton::toggled, this, GuardedWhenChecked(&TIBU_Calculator::USButtonClick));
+    connect(MetricButton, &QRadioButton::toggled, this, GuardedWhenChecked(&TIBU_Calculator::MetricButtonClick));
+    connect(CalculateButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::CalculateButtonClick));
+    connect(ContinueButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ContinueButtonClick));
+    connect(ResetButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ResetButtonClick));
+    connect(AboutButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::AboutButtonClick));
+    connect(ExitButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ExitButtonClick));
 
     EditQuantity->setFocus();
     FormCreate();
+}
+
+std::function<void()> TIBU_Calculator::Guarded(void (TIBU_Calculator::*handler)())
+{
+    return [this, handler] { RunHandler(ErrorSink, [this, handler] { (this->*handler)(); }); };
+}
+
+std::function<void(bool)> TIBU_Calculator::GuardedWhenChecked(void (TIBU_Calculator::*handler)())
+{
+    return [run = Guarded(handler)](bool checked) {
+        if (checked)
+            run();
+    };
 }
 
 // A caption change resizes the label from its fixed left edge; the field it
