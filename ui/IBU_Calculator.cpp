@@ -150,7 +150,7 @@ TIBU_Calculator::TIBU_Calculator(THandlerErrorSink errorSink, QWidget* parent)
         place(b, name, left, 16, width, 25);
         b->setToolTip(QString::fromLatin1(tip));
         b->setAutoDefault(false);
-        b->installEventFilter(inputFilter);
+        RouteButtonKeys(b);
         return b;
     };
 
@@ -175,8 +175,8 @@ TIBU_Calculator::TIBU_Calculator(THandlerErrorSink errorSink, QWidget* parent)
     place(MetricButton, "MetricButton", 16, 40, 113, 17);
     USButton->setChecked(true);
     KeepTabStopOnChecked(MeasurementBox);
-    USButton->installEventFilter(inputFilter);
-    MetricButton->installEventFilter(inputFilter);
+    RouteButtonKeys(USButton);
+    RouteButtonKeys(MetricButton);
 
     IBUsThisAddition = label(this, "IBUsThisAddition", 256, 208, 120, "IBUs this addition:");
     IBUsTotal = label(this, "IBUsTotal", 304, 240, 72, "Total IBUs:");

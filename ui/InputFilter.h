@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // What a key press and an input method's text mean to the main window's
-// controls, carried out before the controls themselves see them: installed
-// as the event filter of each of its fields, result boxes and buttons.
+// fields, carried out before the fields themselves see them: installed as
+// the event filter of each input field and result box. The buttons' keys
+// are Navigation's.
 #pragma once
 
 #include <QChar>
