@@ -9,8 +9,8 @@
 // the screen under openbox.
 #include "About.h"
 #include "App.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>

@@ -5,11 +5,11 @@
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
-#include "CalculatorState.h"
 #include "FloatError.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -8,8 +8,8 @@
 // ratio of 2; HOPSUMW_TEST_DPI and HOPSUMW_TEST_DPR say which, so a run that
 // did not get its DPI fails instead of passing at 96.
 #include "About.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ScreenPixels.h"
+#include "FramePlacement.h"
 
 #include "TextScale.h"
-#include "X11.h"
+#include "WindowSystem.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
