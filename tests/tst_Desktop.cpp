@@ -433,12 +433,14 @@ void TestDesktop::aboutBoxIsCentredByItsFrame()
 // The window's outer frame on the X server, in its pixels, at the desktop's
 // text scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set) on the
 // session's screen (HOPSUMW_TEST_SCREEN, 1024 x 768 unless the session chose
-// another): at 100,44 and 520 x 375 at 96 DPI, the size grown once by the
+// another; HOPSUMW_TEST_PANEL_TOP when openbox keeps that many pixels at its
+// top free, as for a panel): at 100,44 and 520 x 375 at 96 DPI, the size grown once by the
 // ratio of the text height to 16 px and the place not at all, whether Qt
 // scales by a device pixel ratio or the window scales its controls itself.
 // At 110 DPI the text is 18 px high, and 18/16 is not 110/96. A frame that
-// would run past the screen moves up and left just enough to fit; one wider
-// or higher than the screen starts at its edge and is cut to it. Under a
+// would run past the screen's available area moves up and left just enough
+// to fit, one under the panel moves down below it, and one wider or higher
+// than the area starts at its edge and is cut to it. Under a
 // window manager the frame is the one it announces around the window;
 // without one the window is its own frame.
 void TestDesktop::windowFollowsTheTextScale()
@@ -462,8 +464,13 @@ void TestDesktop::windowFollowsTheTextScale()
         // 850.5 px: the frame still ends on the screen's last pixel.
         {QStringLiteral("144 850x600"), QStringLiteral("70,37 780x563")},
         // 1040 x 750 is larger than the screen both ways.
-        {QStringLiteral("192 800x600"), QStringLiteral("0,0 800x600")}};
-    const QString run = QStringLiteral("%1 %2").arg(dpi).arg(screen);
+        {QStringLiteral("192 800x600"), QStringLiteral("0,0 800x600")},
+        // The available area is 1024 x 708 at 0,60.
+        {QStringLiteral("144 1024x768 panel 60"), QStringLiteral("100,60 780x563")},
+        {QStringLiteral("192 1024x768 panel 60"), QStringLiteral("0,60 1024x708")}};
+    QString run = QStringLiteral("%1 %2").arg(dpi).arg(screen);
+    if (qEnvironmentVariableIsSet("HOPSUMW_TEST_PANEL_TOP"))
+        run += QStringLiteral(" panel ") + qEnvironmentVariable("HOPSUMW_TEST_PANEL_TOP");
     QVERIFY2(frames.contains(run), qPrintable(QStringLiteral("no frame for %1").arg(run)));
     const QString root = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
     QCOMPARE(QRegularExpression(QStringLiteral("-geometry (\\d+x\\d+)")).match(root).captured(1), screen);
