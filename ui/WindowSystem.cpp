@@ -209,6 +209,17 @@ bool PlaceInScreenPixels([[maybe_unused]] QWidget* window, [[maybe_unused]] cons
     return false;
 }
 
+std::optional<QRect> ScreenInOwnPixels()
+{
+#ifdef HOPSUMW_HAVE_XCB
+    if (xcb_connection_t* connection = X11Connection()) {
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        return QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
+    }
+#endif
+    return std::nullopt;
+}
+
 bool WindowManagerAnnouncesFrames()
 {
 #ifdef HOPSUMW_HAVE_XCB

@@ -34,6 +34,10 @@ bool CanPlaceInScreenPixels(const QWidget* window);
 // is, where that cannot be done.
 bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& frame);
 
+// The whole screen that the window system draws on, in its own pixels (on
+// X11 the root window); none where the window system does not tell it.
+std::optional<QRect> ScreenInOwnPixels();
+
 // Whether a window manager runs that announces the frames it puts around
 // windows (on X11 the EWMH's _NET_FRAME_EXTENTS). False where none does or
 // the window system has no such announcement.
