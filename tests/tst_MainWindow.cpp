@@ -10,6 +10,7 @@
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "RunsApart.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -140,6 +141,8 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    if (RunsApart())
+        QSKIP("ctest runs it in an entry of its own");
     LastFloatError.clear();
     HandlerErrors = 0;
     QApplication::clipboard()->clear();
