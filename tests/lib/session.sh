@@ -7,7 +7,7 @@
 # docs/make-screenshot and bench/startup. Each function says what it needs;
 # none changes the caller's shell options.
 
-# session_begin NAME: a scratch folder $work; on exit session_on_exit (when
+# session_begin NAME: a scratch folder $work, with XDG_RUNTIME_DIR in it; on exit session_on_exit (when
 # the script defines it) runs, every process that session_track took is
 # ended, newest first, and $work goes. Before it goes, if the script failed,
 # by any path, what the session wrote there is shown on standard error: the
@@ -23,6 +23,10 @@ session_begin() {
     session_started=$EPOCHREALTIME
     work=$(mktemp -d "${TMPDIR:-/tmp}/hopsumw-$1.XXXXXX")
     trap session_end EXIT
+    # The programs' runtime folder too, where Qt would otherwise make one of
+    # its own in /tmp that nobody removes.
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
     (setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; rm -rf "$2"' \
         session-watcher "$$" "$work" </dev/null >/dev/null 2>&1 &)
 }
