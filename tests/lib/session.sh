@@ -7,16 +7,16 @@
 # docs/make-screenshot and bench/startup. Each function says what it needs;
 # none changes the caller's shell options.
 
-# session_begin NAME: a scratch folder $work, with XDG_RUNTIME_DIR in it; on exit session_on_exit (when
-# the script defines it) runs, every process that session_track took is
-# ended, newest first, and $work goes. Before it goes, if the script failed,
-# by any path, what the session wrote there is shown on standard error: the
-# program's output and standard error ($work/out, $work/err) and every log
-# ($work/*.log: the X server's, the compositor's, the window manager's),
-# after how long the script failed. An entry that ctest ends for
-# running past its time is killed outright, which no trap sees: a watcher
-# outside the script's process tree, which ctest's kill does not reach,
-# removes $work once the script is gone, whatever ended it.
+# session_begin NAME: a scratch folder $work, with XDG_RUNTIME_DIR in it. On
+# exit session_on_exit (when the script defines it) runs, every process that
+# session_track took is ended, newest first, and $work goes. Before it goes,
+# if the script failed, by any path, what the session wrote there is shown on
+# standard error, after how long the script failed: the program's output and
+# standard error ($work/out, $work/err) and every log ($work/*.log: the X
+# server's, the compositor's, the window manager's). An entry that ctest ends
+# for running past its time is killed outright, which no trap sees: a
+# watcher outside the script's process tree, which ctest's kill does not
+# reach, removes $work once the script is gone, whatever ended it.
 session_begin() {
     session_name=$1
     session_pids=()
@@ -84,10 +84,11 @@ session_xvfb() {
     export DISPLAY
 }
 
-# session_wait_window PID TITLE SECONDS [POLL]: waits up to SECONDS, while
-# PID runs, for a viewable window captioned TITLE on $DISPLAY, looking every
-# POLL seconds (default 0.05); its id is then in $session_window. Otherwise
-# returns 1 with the reason in $session_missed. Needs xdotool.
+# session_wait_window PID TITLE SECONDS [POLL]: waits up to SECONDS (whole
+# seconds), while PID runs, for a viewable window captioned TITLE on
+# $DISPLAY, looking every POLL seconds (default 0.05); its id is then in
+# $session_window. Otherwise returns 1 with the reason in $session_missed.
+# Needs xdotool.
 session_wait_window() {
     local pid=$1 title=$2 until=$((${EPOCHREALTIME/./} + $3 * 1000000))
     session_window=
@@ -156,3 +157,5 @@ session_check_transcript() {
 }
 
 # Windows programs under wine: finding wine and making a fresh prefix.
+# (Still in each script that runs wine: .ci/windows, .ci/windows-setup-program,
+# cmake/wine-run, tests/windows-dpi-run, tests/windows-session.)
