@@ -168,6 +168,9 @@ void tst_ParseField::grammar_data()
     row("2E38", testvalues::Pattern(0x407E, 0x96769950B50D88F4));
     row("1e33", testvalues::Pattern(0x406C, 0xC5371912364CE306));
     row("1e-33", testvalues::Pattern(0x3F91, 0xA6274BBDD0FADD61));
+    // The order of the factors is fixed: 10^41 = 10 * 10^8 * 10^32 lowest first;
+    // highest first it would end in ...37BF.
+    row("1e41", testvalues::Pattern(0x4087, 0x92EFD1B8D0CF37BE));
     row("123e-20", Nearest("123e-20"));  // 10^20 = 10^4 * 10^16 is exact
     row("1e4932", testvalues::Pattern(0x7FFE, 0xD72CB2A95C7EF6CD));  // still inside the range
     row("1e4933", zero);    // overflows it
