@@ -7,6 +7,7 @@
 #include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
+#include "X87ControlWord.h"
 
 #include <QTest>
 
@@ -37,21 +38,20 @@ int UnmaskedIn(unsigned control)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The x87 masks: invalid is bit 0, division by zero bit 2, overflow bit 3.
 int X87Unmasked()
 {
-    std::uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    return ((control & 0x8) ? 0 : FE_OVERFLOW) | ((control & 0x1) ? 0 : FE_INVALID)
-        | ((control & 0x4) ? 0 : FE_DIVBYZERO);
+    using namespace x87control;
+    const std::uint16_t control = Control();
+    return ((control & OverflowMask) ? 0 : FE_OVERFLOW) | ((control & InvalidMask) ? 0 : FE_INVALID)
+        | ((control & ZeroDivideMask) ? 0 : FE_DIVBYZERO);
 }
 
 void SetX87Masks(bool masked)
 {
-    std::uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    control = masked ? std::uint16_t(control | 0xD) : std::uint16_t(control & ~0xD);
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+    using namespace x87control;
+    constexpr std::uint16_t masks = InvalidMask | ZeroDivideMask | OverflowMask;
+    const std::uint16_t control = Control();
+    SetControl(masked ? std::uint16_t(control | masks) : std::uint16_t(control & ~masks));
 }
 #endif
 
