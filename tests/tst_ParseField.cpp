@@ -13,6 +13,7 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #ifdef _WIN32
 #include <float.h>
@@ -100,6 +101,7 @@ private slots:
     void exponentLimit_data();
     void exponentLimit();
     void everyTypedText();
+    void environmentIsRestored_data();
     void environmentIsRestored();
     void noFlagsLeftBehind_data();
     void noFlagsLeftBehind();
@@ -267,21 +269,53 @@ void tst_ParseField::everyTypedText()
 }
 
 // The parse runs in the default environment whatever the caller set, and
-// leaves the caller's rounding mode and flags as they were.
+// leaves the caller's rounding mode as it was and no flag raised, not even one
+// the caller had raised: a caller rounding upward takes the path that sets up
+// the environment and restores it, one rounding to nearest the path that only
+// clears the flags. On both working types; the software type has no
+// floating-point state of its own, and the flags are the host's.
+void tst_ParseField::environmentIsRestored_data()
+{
+    QTest::addColumn<bool>("software");
+    QTest::addColumn<int>("rounding");
+#if HOPSUMW_HAVE_X87
+    QTest::newRow("x87, rounding upward") << false << FE_UPWARD;
+    QTest::newRow("x87, rounding to nearest") << false << FE_TONEAREST;
+#endif
+    QTest::newRow("software type, rounding upward") << true << FE_UPWARD;
+    QTest::newRow("software type, rounding to nearest") << true << FE_TONEAREST;
+}
+
 void tst_ParseField::environmentIsRestored()
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetround(FE_UPWARD);
-    const Extended tenth = calc::ParseField("0.1");
-    const Extended huge = calc::ParseField("1e4940");
-    const int roundingAfter = std::fegetround();
-    const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
+    QFETCH(bool, software);
+    QFETCH(int, rounding);
+    auto parse = [software](const char* text) {
+#if HOPSUMW_HAVE_X87
+        if (!software)
+            return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<long double>(text))));
+#endif
+        return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<calc::SoftExtended>(text))));
+    };
+    const char* const texts[] = {"0.1", "0.7", "1e41", "1e4940"};
+    QStringList got, flagsAfter, roundingAfter;
+    for (const char* text : texts) {
+        std::fesetround(rounding);
+        std::feraiseexcept(FE_INEXACT);
+        got << parse(text);
+        flagsAfter << QString::number(std::fetestexcept(FE_ALL_EXCEPT));
+        roundingAfter << QString::number(std::fegetround());
+    }
     std::fesetround(FE_TONEAREST);
+    std::feclearexcept(FE_ALL_EXCEPT);
 
-    QCOMPARE(roundingAfter, FE_UPWARD);
-    QCOMPARE(flagsAfter, 0);
-    QCOMPARE(tenth, Nearest("0.1"));  // rounded to nearest, here above 0.1
-    QCOMPARE(huge, Extended(0));
+    // To nearest: the extended value nearest 0.1 lies above it, where rounding
+    // upward would end too, that nearest 0.7 below it. The overflow gives 0.
+    QCOMPARE(got, QStringList({testvalues::Hex(Nearest("0.1")), testvalues::Hex(Nearest("0.7")),
+                               QStringLiteral("4087 92EFD1B8D0CF37BE"), QStringLiteral("0000 0000000000000000")}));
+    const auto count = static_cast<qsizetype>(std::size(texts));
+    QCOMPARE(flagsAfter, QStringList(count, QStringLiteral("0")));
+    QCOMPARE(roundingAfter, QStringList(count, QString::number(rounding)));
 }
 
 // In the default environment no flag raised by a parse is left behind.
