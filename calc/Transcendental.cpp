@@ -351,7 +351,8 @@ ExtendedBits LnBits(ExtendedBits x)
     if (const auto special = LnOfSpecialOperand(x))
         return *special;
     // The calculator takes ln of one stored constant on every press: the
-    // last argument and its logarithm are kept.
+    // last argument and its logarithm are kept. MPFR's logarithm would more
+    // than double the cost of a press (bench/run-calc).
     thread_local ExtendedBits lastArgument{0, 0}, lastResult{0, 0};
     if (!(x == lastArgument)) {
         lastResult = Evaluate(x, mpfr_log);
