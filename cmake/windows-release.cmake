@@ -65,9 +65,9 @@ install(DIRECTORY "${HOPSUMW_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
 # The users' README, told for Windows, with CRLF line ends.
 set(HOPSUMW_README_TXT "${PROJECT_BINARY_DIR}/README.txt")
 add_custom_command(OUTPUT "${HOPSUMW_README_TXT}"
-    COMMAND "${CMAKE_COMMAND}" -DIN=${PROJECT_SOURCE_DIR}/packaging/README.user.md
+    COMMAND "${CMAKE_COMMAND}" -DIN=${HOPSUMW_USER_README}
             -DOUT=${HOPSUMW_README_TXT} -P ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README.user.md
+    DEPENDS ${HOPSUMW_USER_README}
             ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
     VERBATIM)
 add_custom_target(hopsumw_readme_txt ALL DEPENDS "${HOPSUMW_README_TXT}")
