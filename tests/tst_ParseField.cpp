@@ -310,6 +310,8 @@ void tst_ParseField::environmentIsRestored()
 #if HOPSUMW_HAVE_X87
         if (!software)
             return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<long double>(text))));
+#else
+        Q_UNUSED(software);  // every row is the software type's where there is no x87
 #endif
         return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<calc::SoftExtended>(text))));
     };
