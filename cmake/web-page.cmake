@@ -76,3 +76,10 @@ foreach(name IN LISTS names)
         execute_process(COMMAND "${BROTLI}" -q 11 -k "${OUT}/${name}" COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()
+
+# Files a server reads, none to run (emcc makes the wasm executable), and
+# folders it may enter, whatever the umask.
+file(GLOB_RECURSE web_files "${OUT}/*")
+file(CHMOD ${web_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD "${OUT}" "${OUT}/licenses" "${OUT}/licenses/Qt" DIRECTORY_PERMISSIONS
+     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
