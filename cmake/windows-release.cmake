@@ -11,10 +11,12 @@
 #   styles/qwindowsvistastyle.dll  beside the program
 #   libgmp-10.dll, libmpfr-6.dll exp and ln
 #   libstdc++, libgcc, libwinpthread  the MinGW runtime
-#   LICENSE                      the program's licence
+#   README.txt                   the users' README as plain text
+#   LICENSE.txt                  the program's licence
 #   licenses/                    Qt's, GMP's and MPFR's licence texts, and
-#                                SOURCES, the Debian source packages the
+#                                SOURCES.txt, the Debian source packages the
 #                                libraries were built from
+# Every text file has a .txt name and CRLF line ends.
 # Qt, GMP and MPFR are under the LGPL; their sources are Debian's packages of
 # the versions SOURCES names.
 
@@ -59,18 +61,32 @@ if(CMAKE_STRIP)
         endif()")
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-install(DIRECTORY "${HOPSUMW_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
+# The licences as text files of Windows' own kind (cmake/windows-licences.cmake).
+set(HOPSUMW_LICENCE_TEXTS "${PROJECT_BINARY_DIR}/windows-licences")
+file(GLOB_RECURSE hopsumw_sysroot_licences "${HOPSUMW_WINDOWS_SYSROOT}/licenses/*")
+add_custom_command(OUTPUT "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt"
+    COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DLICENSES=${HOPSUMW_WINDOWS_SYSROOT}/licenses -DOUT=${HOPSUMW_LICENCE_TEXTS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-licences.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${hopsumw_sysroot_licences}
+            ${PROJECT_SOURCE_DIR}/cmake/windows-licences.cmake
+    VERBATIM)
+install(FILES "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt" DESTINATION .)
+install(DIRECTORY "${HOPSUMW_LICENCE_TEXTS}/licenses/" DESTINATION licenses)
 
-# The users' README, told for Windows, with CRLF line ends.
+# The users' README, told for Windows, as plain text (cmake/windows-readme).
+find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(HOPSUMW_README_TXT "${PROJECT_BINARY_DIR}/README.txt")
 add_custom_command(OUTPUT "${HOPSUMW_README_TXT}"
-    COMMAND "${CMAKE_COMMAND}" -DIN=${PROJECT_SOURCE_DIR}/packaging/README.user.md
-            -DOUT=${HOPSUMW_README_TXT} -P ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/windows-readme
+            ${PROJECT_SOURCE_DIR}/packaging/README.user.md
+            ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md ${HOPSUMW_README_TXT}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README.user.md
-            ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md
+            ${PROJECT_SOURCE_DIR}/cmake/windows-readme
     VERBATIM)
-add_custom_target(hopsumw_readme_txt ALL DEPENDS "${HOPSUMW_README_TXT}")
+add_custom_target(hopsumw_release_texts ALL
+    DEPENDS "${HOPSUMW_README_TXT}" "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt")
 install(FILES "${HOPSUMW_README_TXT}" DESTINATION .)
 
 set(CPACK_PACKAGE_NAME hopsumw)
@@ -95,7 +111,8 @@ file(READ "${PROJECT_SOURCE_DIR}/LICENSE" hopsumw_licence)
 string(APPEND hopsumw_licence "
 HOPSUMW comes with Qt, GMP and MPFR, which are under the GNU Lesser General
 Public License. Their licence texts are in the licenses folder of the
-installed program, with SOURCES, which names the sources they were built from.
+installed program, with SOURCES.txt, which names the sources they were built
+from.
 ")
 string(REGEX REPLACE "\r?\n" "\r\n" hopsumw_licence "${hopsumw_licence}")
 file(WRITE "${CPACK_HOPSUMW_SETUP_LICENCE}" "${hopsumw_licence}")
@@ -107,6 +124,7 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/windows-cpack-options
 # are set where cpack runs.
 set(CPACK_HOPSUMW_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/sign-windows")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake")
+
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
 endif()
