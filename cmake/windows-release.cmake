@@ -125,6 +125,33 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/windows-cpack-options
 set(CPACK_HOPSUMW_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/sign-windows")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake")
 
+# The same bytes from any clone, built anywhere at any time. Every time the
+# packages carry is SOURCE_DATE_EPOCH, which cpack's caller may set and which
+# is otherwise the changelog's date (cmake/windows-cpack-options.cmake sets it
+# for cpack):
+# - strip, run by cpack, writes it as each PE file's time stamp, and the
+#   linker writes it into the build's own hopsumw.exe;
+# - the staged files are given it as their times, and fixed modes
+#   (cmake/windows-stage-times.cmake), which the zip and makensis store.
+# Every program and DLL, the setup program and its uninstaller take the form
+# that signing and taking the signature off gives back (padded, with their
+# checksum: cmake/windows-stage-pe.cmake and cmake/sign-windows run
+# cmake/windows-pe-normalise), and the zip's entries are in name order
+# (cmake/windows-zip-order.cmake), not in the order a file system lists a
+# folder.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(HOPSUMW_WINDOWS_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    set(HOPSUMW_WINDOWS_EPOCH "${HOPSUMW_CHANGELOG_EPOCH}")
+endif()
+set_property(TARGET hopsumw PROPERTY CXX_LINKER_LAUNCHER
+             "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${HOPSUMW_WINDOWS_EPOCH})
+set(CPACK_HOPSUMW_SOURCE_DATE_EPOCH "${HOPSUMW_CHANGELOG_EPOCH}")
+set(CPACK_HOPSUMW_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_HOPSUMW_PE_NORMALISE "${PROJECT_SOURCE_DIR}/cmake/windows-pe-normalise")
+list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-pe.cmake")
+list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-times.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-zip-order.cmake")
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
 endif()
