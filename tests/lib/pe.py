@@ -73,10 +73,11 @@ class PeImage:
         return entries
 
     def resources(self, kind):
-        """{id: bytes} of the first language of every resource of a type."""
-        if not self.rsrc_rva:
-            raise ValueError("no resources")
+        """{id: bytes} of the first language of every resource of a type;
+        empty in a file with no resources."""
         found = {}
+        if not self.rsrc_rva:
+            return found
         base = self.at(self.rsrc_rva)
         for name, offset, _ in self.directory(0):
             if name != kind:
