@@ -5,10 +5,10 @@
 #include "App.h"
 
 #include "About.h"
-#include "CalculatorState.h"
-#include "DialogWindow.h"
+#include "BoxKeeper.h"
 #include "HandlerErrors.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -5,8 +5,8 @@
 // The About box as a user meets it: what it shows, the keys that close it and
 // those that do not, where it reappears, and how it sits over the main window.
 #include "About.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QApplication>
 #include <QFontInfo>

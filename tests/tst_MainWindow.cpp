@@ -5,11 +5,11 @@
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
-#include "CalculatorState.h"
 #include "FloatError.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1114,43 +1115,63 @@ void TestMainWindow::aboutFocus()
 
 void TestMainWindow::toolTips_data()
 {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("tip");
 
-    QTest::newRow("Calculate") << "CalculateButton" << "Calculate IBUs contributed by current data";
-    QTest::newRow("Continue when enabled") << "ContinueButton" << "Enter new data for another hop addition";
-    QTest::newRow("Continue when disabled") << "ContinueButton" << "";
-    QTest::newRow("Reset") << "ResetButton" << "Reset all values to zero to start over";
-    QTest::newRow("About") << "AboutButton" << "Show About Box";
-    QTest::newRow("Exit") << "ExitButton" << "Quit the program";
-    QTest::newRow("quantity field") << "EditQuantity" << "";
-    QTest::newRow("result box") << "ThisAdditionIBU" << "";
+    const QString calculated = QStringLiteral("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    QTest::newRow("Calculate") << "" << "CalculateButton" << true << "Calculate IBUs contributed by current data";
+    QTest::newRow("Calculate when disabled") << calculated << "CalculateButton" << false << "";
+    QTest::newRow("Continue when enabled") << calculated << "ContinueButton" << true << "Enter new data for another hop addition";
+    QTest::newRow("Continue when disabled") << "" << "ContinueButton" << false << "";
+    QTest::newRow("Reset") << "" << "ResetButton" << true << "Reset all values to zero to start over";
+    QTest::newRow("Reset when disabled") << "!Reset" << "ResetButton" << false << "";
+    QTest::newRow("About") << "" << "AboutButton" << true << "Show About Box";
+    QTest::newRow("Exit") << "" << "ExitButton" << true << "Quit the program";
+    QTest::newRow("quantity field") << "" << "EditQuantity" << true << "";
+    QTest::newRow("result box") << "" << "ThisAdditionIBU" << true << "";
 }
 
 // The mouse rests on the control: the tip first shows 800 ms later, never
-// sooner; a control without a tip shows none however long the mouse rests.
+// sooner; a disabled button or a control without a tip shows none however
+// long the mouse rests. Qt's own wake-up timer may fire a little before the
+// full delay, so such a control is also asked for its tip outright once the
+// mouse has rested 1000 ms on it, and still shows none.
 // Each row starts in a fresh, activated window, which ends the quick re-show
 // period of an earlier row's tip.
 void TestMainWindow::toolTips()
 {
+    QFETCH(QString, before);
     QFETCH(QString, button);
+    QFETCH(bool, enabled);
     QFETCH(QString, tip);
 
-    if (QTest::currentDataTag() == QByteArray("Continue when enabled"))
-        Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    Run(before);
     QWidget* control = Window->findChild<QWidget*>(button);
     QVERIFY(control);
+    QCOMPARE(control->isEnabled(), enabled);
     QTest::mouseMove(Window.get(), QPoint(2, 2));
     QElapsedTimer resting;
     QTest::mouseMove(control, control->rect().center());
     resting.start();
+    bool asked = false;
     // Measured in small steps, so that a late check under load cannot make
     // an early tip look punctual.
-    while (!QToolTip::isVisible() && resting.elapsed() < 2000)
+    while (!QToolTip::isVisible() && resting.elapsed() < 2000) {
+        if (tip.isEmpty() && !asked && resting.elapsed() >= 1000) {
+            const QPoint centre = control->rect().center();
+            QHelpEvent ask(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+            QApplication::sendEvent(control, &ask);
+            asked = true;
+        }
         QTest::qWait(5);
+    }
     const qint64 shownAfter = resting.elapsed();
     if (tip.isEmpty()) {
-        QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(QStringLiteral("\"%1\" after %2 ms")
+                                                         .arg(QToolTip::text()).arg(shownAfter)));
+        QVERIFY(asked);
     } else {
         QVERIFY(QToolTip::isVisible());
         QVERIFY2(shownAfter >= 790, qPrintable(QStringLiteral("shown after %1 ms").arg(shownAfter)));

@@ -8,8 +8,8 @@
 // ratio of 2; HOPSUMW_TEST_DPI and HOPSUMW_TEST_DPR say which, so a run that
 // did not get its DPI fails instead of passing at 96.
 #include "About.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -150,6 +150,8 @@ private slots:
     void aboutBoxControls();
     void windowsScaleAsAWhole_data();
     void windowsScaleAsAWhole();
+    void mainWindowStaysOnItsScreen_data();
+    void mainWindowStaysOnItsScreen();
     void resultBoxesShowTheStartOfTheirNumber();
 
 private:
@@ -349,6 +351,56 @@ void TestTextScale::windowsScaleAsAWhole()
     const QRect exitInWindow(Window->ExitButton->mapTo(Window.get(), QPoint(0, 0)), exitButton.size());
     QVERIFY(Window->rect().contains(exitInWindow));
     QVERIFY(AboutBox->rect().contains(okButton));
+}
+
+void TestTextScale::mainWindowStaysOnItsScreen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("dpr");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("frame");
+
+    // The frame as designed is 520 x 375 at 96 DPI, 780 x 563 at 144 and
+    // 1040 x 750 at 192, at 100,44 in the screen's own pixels.
+    QTest::newRow("96 DPI on 800 x 600, fits") << 96 << 1 << QSize(800, 600) << QRect(100, 44, 520, 375);
+    QTest::newRow("144 DPI on 880 x 607, fits to the last pixel")
+        << 144 << 1 << QSize(880, 607) << QRect(100, 44, 780, 563);
+    QTest::newRow("144 DPI on 879 x 606, a pixel over each way")
+        << 144 << 1 << QSize(879, 606) << QRect(99, 43, 780, 563);
+    QTest::newRow("144 DPI on 800 x 600, 80 px left and 7 up")
+        << 144 << 1 << QSize(800, 600) << QRect(20, 37, 780, 563);
+    QTest::newRow("192 DPI on 1024 x 768, wider than the screen")
+        << 192 << 1 << QSize(1024, 768) << QRect(0, 18, 1024, 750);
+    QTest::newRow("192 DPI on 800 x 600, larger both ways")
+        << 192 << 1 << QSize(800, 600) << QRect(0, 0, 800, 600);
+    // Qt's pixels are two of the screen's: the screen is 512 x 384 of them.
+    QTest::newRow("ratio 2 on 1024 x 768, wider than the screen")
+        << 96 << 2 << QSize(1024, 768) << QRect(0, 18, 1024, 750);
+}
+
+// Where the frame at its designed place would run past the screen's
+// available area (the offscreen screen has no panels: all of it), it moves up
+// and left just enough to lie inside, and where it is larger than the area
+// it starts at the area's edge and is cut to the area's size; it stays at
+// 100,44 wherever it fits. In the screen's own pixels, whatever ratio Qt
+// scales by. HOPSUMW_TEST_SCREEN names the screen of the run.
+void TestTextScale::mainWindowStaysOnItsScreen()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, dpr);
+    QFETCH(QSize, screen);
+    QFETCH(QRect, frame);
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    const double runDpr = qEnvironmentVariableIsSet("HOPSUMW_TEST_DPR")
+        ? qEnvironmentVariable("HOPSUMW_TEST_DPR").toDouble()
+        : 1.0;
+    if (dpi != ExpectedDpi() || dpr != runDpr || size != qEnvironmentVariable("HOPSUMW_TEST_SCREEN"))
+        QSKIP("another run's row");
+
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QCOMPARE(primary->geometry().size() * primary->devicePixelRatio(), screen);
+    const QRect outer = Window->frameGeometry();
+    QCOMPARE(QRect(outer.topLeft() * dpr, outer.size() * dpr), frame);
 }
 
 // A result wider than its box shows its first digits, so that it is never

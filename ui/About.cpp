@@ -4,9 +4,9 @@
 
 #include "About.h"
 
-#include "DialogWindow.h"
+#include "BoxKeeper.h"
 #include "Fonts.h"
-#include "ScreenPixels.h"
+#include "FramePlacement.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -5,18 +5,18 @@
 #include "IBU_Calculator.h"
 
 #include "About.h"
+#include "BoxKeeper.h"
 #include "ButtonTips.h"
-#include "CalculatorState.h"
-#include "DialogWindow.h"
 #include "Fonts.h"
 #include "FormatIBU.h"
+#include "FramePlacement.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "InputFilter.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
 #include "ParseField.h"
-#include "ScreenPixels.h"
+#include "StateAndWindows.h"
 #include "WindowStyle.h"
 
 #include <QAccessibleWidget>

@@ -64,14 +64,14 @@ session_xvfb() {
 session_wait_line() {
     local _
     for _ in $(seq "$4"); do
-        tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+        grep -qxF -- "$3" < <(tr -d '\r' <"$2") && return 0
         if ! kill -0 "$1" 2>/dev/null; then
             session_missed="the program ended before the $3"
             return 1
         fi
         sleep 0.1
     done
-    tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+    grep -qxF -- "$3" < <(tr -d '\r' <"$2") && return 0
     session_missed="the session did not reach the $3"
     return 1
 }

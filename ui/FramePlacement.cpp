@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ScreenPixels.h"
+#include "FramePlacement.h"
 
 #include "TextScale.h"
-#include "X11.h"
+#include "WindowSystem.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
@@ -189,6 +189,50 @@ bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& fr
 #endif
 }
 
+// The frame, moved just enough to lie inside area, where windows may go, and
+// no larger than it: up and left when it would run past area's right or
+// bottom edge, to area's left or top edge when it is larger than area, so
+// that the title bar and the window's boxes can be reached. A frame that
+// fits keeps its place.
+QRect InsideArea(QRect frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.left() + area.width() - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.top() + area.height() - frame.height()));
+    return frame;
+}
+
+// The part of window's screen that windows may cover, without the desktop's
+// panels, in Qt's pixels; empty where there is no screen.
+QRect AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The same in the screen's own pixels. Qt keeps a screen's top-left corner
+// in them and scales the rest; a size scaled back may come out a pixel too
+// large, which the X server's own screen cuts off.
+QRect ScreenAvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QRect();
+    const QPoint origin = screen->geometry().topLeft();
+    const QRect available = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    QRect area(origin + (available.topLeft() - origin) * ratio, available.size() * ratio);
+#ifdef HOPSUMW_HAVE_XCB
+    if (xcb_connection_t* connection = X11Connection()) {
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        area &= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
+    }
+#endif
+    return area;
+}
+
 // The wait for a window's frame that both windows share. Place is tried on
 // each show, move and resize of the window, and each time the window manager
 // announces the frame once WatchAnnouncements has been called, for as long
@@ -261,13 +305,17 @@ private:
 class TOuterFrameKeeper : public TFrameWait {
 public:
     TOuterFrameKeeper(QWidget* window, QPoint position, QSize designed, const TTextScale& scale)
-        : TFrameWait(window), Position(position), Designed(designed), Scale(scale)
+        : TFrameWait(window), Position(position), Designed(designed)
     {
         // In Qt's device-independent pixels, which the screen's device pixel
         // ratio turns into its own.
         const qreal ratio = window->devicePixelRatioF();
-        window->move(qRound(position.x() / ratio), qRound(position.y() / ratio));
-        window->resize(scale.Scaled(designed));
+        const QRect outer = InsideArea(
+            QRect(QPoint(qRound(position.x() / ratio), qRound(position.y() / ratio)), scale.Scaled(designed)),
+            AvailableArea(window));
+        Outer = outer.size();
+        window->move(outer.topLeft());
+        window->resize(Outer);
     }
 
 protected:
@@ -300,23 +348,24 @@ protected:
         if (frame.isNull())
             return;
         Done();
-        Window->resize(Scale.Scaled(Designed) - frame);
+        Window->resize(Outer - frame);
     }
 
 private:
     const QPoint Position;
     const QSize Designed;
-    const TTextScale Scale;
+    // The outer frame in Qt's pixels, inside the screen's available area.
+    QSize Outer;
     bool PlacedInScreenPixels = false;
 
     // The outer frame as designed, in the screen's own pixels: at the
     // designed place, and as large as the design at the text scale of those
-    // pixels.
+    // pixels, unless that runs past the screen's available area.
     QRect ScreenOuterFrame() const
     {
         const QScreen* screen = Window->screen();
         const int dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
-        return QRect(Position, TTextScale(dpi).Scaled(Designed));
+        return InsideArea(QRect(Position, TTextScale(dpi).Scaled(Designed)), ScreenAvailableArea(Window));
     }
 };
 

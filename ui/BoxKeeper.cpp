@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "DialogWindow.h"
+#include "BoxKeeper.h"
 
-#include "X11.h"
+#include "WindowSystem.h"
 
 #include <QDialog>
 #include <QEvent>

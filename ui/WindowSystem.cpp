@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "X11.h"
+#include "WindowSystem.h"
 
 #ifdef HOPSUMW_HAVE_XCB
 #include <QGuiApplication>
