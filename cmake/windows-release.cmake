@@ -136,8 +136,9 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cma
 # Every program and DLL, the setup program and its uninstaller take the form
 # that signing and taking the signature off gives back (padded, with their
 # checksum: cmake/windows-stage-pe.cmake and cmake/sign-windows run
-# cmake/windows-pe-normalise), and the zip's entries are in name order
-# (cmake/windows-zip-order.cmake), not in the order a file system lists a
+# cmake/windows-pe-normalise). The zip's entries and the setup program's
+# files are in name order (cmake/windows-zip-order.cmake,
+# cmake/windows-setup-order.cmake), not in the order a file system lists a
 # folder.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(HOPSUMW_WINDOWS_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
@@ -150,7 +151,8 @@ set(CPACK_HOPSUMW_SOURCE_DATE_EPOCH "${HOPSUMW_CHANGELOG_EPOCH}")
 set(CPACK_HOPSUMW_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_HOPSUMW_PE_NORMALISE "${PROJECT_SOURCE_DIR}/cmake/windows-pe-normalise")
 list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-pe.cmake")
-list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-times.cmake")
+list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-times.cmake"
+                                    "${PROJECT_SOURCE_DIR}/cmake/windows-setup-order.cmake")
 list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-zip-order.cmake")
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
