@@ -35,12 +35,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
-// The error path the application installs: an error that ends a handler
-// goes to the handler error sink, which the application makes its error box
-// and these tests a record of the message.
+// The error path the application gives the window: an error that ends a
+// handler goes to the window's error sink, which the application makes its
+// error box and these tests a record of the message.
 QString LastFloatError;
 int HandlerErrors = 0;
 
@@ -51,6 +52,27 @@ void RecordHandlerError(const std::exception& error)
         ? QString::fromLatin1(error.what())
         : QStringLiteral("not an arithmetic fault: ") + QString::fromLatin1(error.what());
 }
+
+// Qt's warnings while it lives, recorded in place of being logged.
+class TWarningRecord {
+public:
+    TWarningRecord() : Before(qInstallMessageHandler(Record)) { Current = this; }
+    ~TWarningRecord()
+    {
+        qInstallMessageHandler(Before);
+        Current = nullptr;
+    }
+    QStringList Warnings;
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && Current)
+            Current->Warnings << message;
+    }
+    static inline TWarningRecord* Current = nullptr;
+    const QtMessageHandler Before;
+};
 
 }  // namespace
 
@@ -95,6 +117,8 @@ private slots:
     void noFocusAfterCalculate();
     void handlerErrorIsCaughtInTheHandler_data();
     void handlerErrorIsCaughtInTheHandler();
+    void handlerErrorWithoutASinkGoesToStandardError_data();
+    void handlerErrorWithoutASinkGoesToStandardError();
     void selectAllOnFocus_data();
     void selectAllOnFocus();
     void resultBoxesCopyButDoNotChange();
@@ -144,7 +168,7 @@ void TestMainWindow::init()
     LastFloatError.clear();
     HandlerErrors = 0;
     QApplication::clipboard()->clear();
-    Window = std::make_unique<TIBU_Calculator>();
+    Window = std::make_unique<TIBU_Calculator>(RecordHandlerError);
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
@@ -922,6 +946,62 @@ void TestMainWindow::handlerErrorIsCaughtInTheHandler()
     QCOMPARE(State(), QStringLiteral("1|5|60|1265|5 ->  / , EDE, focus CalculateButton"));
 }
 
+// A window with no sink, or whose sink fails in turn, still keeps the error
+// inside the handler's call: the message, and the sink's own, are written
+// as warnings, which reach standard error, and the click goes on to the end.
+void TestMainWindow::handlerErrorWithoutASinkGoesToStandardError_data()
+{
+    QTest::addColumn<bool>("failingSink");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("no sink, gravity 1265")
+        << false << "Q=1 A=5 T=60 G=1265 V=5" << "1|5|60|1265|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Invalid floating point operation"};
+    QTest::newRow("no sink, pasted 2E38")
+        << false << "Q^2E38 A=5 T=60 G=1.050 V=5" << "2E38|5|60|1.050|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Floating point overflow"};
+    QTest::newRow("a sink that fails")
+        << true << "Q=1 A=5 T=60 G=1265 V=5" << "1|5|60|1265|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Invalid floating point operation", "hopsumw: the error box did not open"};
+}
+
+void TestMainWindow::handlerErrorWithoutASinkGoesToStandardError()
+{
+    QFETCH(bool, failingSink);
+    QFETCH(QString, fields);
+    QFETCH(QString, state);
+    QFETCH(QStringList, warnings);
+
+    THandlerErrorSink sink;
+    int sinkCalls = 0;
+    if (failingSink)
+        sink = [&sinkCalls](const std::exception&) {
+            ++sinkCalls;
+            throw std::runtime_error("the error box did not open");
+        };
+    Window = std::make_unique<TIBU_Calculator>(sink);
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Run(fields);
+
+    int laterConnection = 0;
+    connect(Window->CalculateButton, &QPushButton::clicked, this, [&laterConnection] { ++laterConnection; });
+    QStringList seen;
+    {
+        TWarningRecord record;
+        Run("!Calculate");
+        seen = record.Warnings;
+    }
+    QCOMPARE(seen, warnings);
+    QCOMPARE(sinkCalls, failingSink ? 1 : 0);
+    QCOMPARE(HandlerErrors, 0);
+    QCOMPARE(laterConnection, 1);
+    QCOMPARE(State(), state);
+}
+
 void TestMainWindow::noFocusAfterCalculate()
 {
     Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
@@ -1361,8 +1441,6 @@ void TestMainWindow::geometry()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The application installs its error box in the same place.
-    SetHandlerErrorSink(RecordHandlerError);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,187 +7,17 @@
 #include "TextScale.h"
 #include "WindowSystem.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMargins>
-#include <QPointer>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
-
 
 namespace {
-
-#ifdef HOPSUMW_HAVE_XCB
-
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
-{
-    static const xcb_atom_t atom = X11Atom(connection, "_NET_FRAME_EXTENTS");
-    return atom;
-}
-
-// A property of 32-bit items; empty when it is not set or not of that type.
-std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window,
-                                    xcb_atom_t property, xcb_atom_t type, std::uint32_t items)
-{
-    std::vector<std::uint32_t> value;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, items), nullptr);
-    if (!reply)
-        return value;
-    if (reply->type == type && reply->format == 32) {
-        const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        value.assign(first, first + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return value;
-}
-
-// ICCCM's WM_NORMAL_HINTS: a WM_SIZE_HINTS of 18 CARD32s, flags first.
-constexpr std::uint32_t SizeHintsLength = 18;
-constexpr std::uint32_t ResizeIncrementFlag = 1u << 6;  // PResizeInc
-
-// Qt asks the window manager for resize steps of its device pixel ratio, so
-// that a window stays a whole number of its device-independent pixels; the
-// window manager then rounds the size asked for down to a step. The window
-// takes any size instead.
-void DropResizeSteps(xcb_connection_t* connection, xcb_window_t window)
-{
-    std::vector<std::uint32_t> hints =
-        Property(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, SizeHintsLength);
-    if (hints.size() != SizeHintsLength || !(hints[0] & ResizeIncrementFlag))
-        return;
-    hints[0] &= ~ResizeIncrementFlag;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
-}
-
-// Sees the X events before Qt does, for the frame extents of one window;
-// calls Announced from the event loop, once Qt has seen the event too.
-class TFrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
-public:
-    TFrameExtentsWatch(QObject* owner, QWidget* window, xcb_atom_t atom, std::function<void()> announced)
-        : QObject(owner), Window(window), ExtentsAtom(atom), Announced(std::move(announced))
-    {
-        qGuiApp->installNativeEventFilter(this);
-    }
-    ~TFrameExtentsWatch() override { qGuiApp->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t" || !Window)
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (change->atom == ExtentsAtom && change->window == xcb_window_t(Window->winId()))
-            QTimer::singleShot(0, this, Announced);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> Window;
-    xcb_atom_t ExtentsAtom;
-    std::function<void()> Announced;
-};
-
-#endif
-
-// Whether window's frame can be placed on the screen's own pixels.
-bool CanPlaceInScreenPixels(const QWidget* window)
-{
-#ifdef HOPSUMW_HAVE_XCB
-    return window->isWindow() && X11Connection();
-#else
-    Q_UNUSED(window);
-    return false;
-#endif
-}
-
-// Whether a window manager runs that announces the frames it puts around
-// windows.
-bool WindowManagerAnnouncesFrames()
-{
-#ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::vector<std::uint32_t> check =
-        Property(connection, root, X11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
-    if (check.empty())
-        return false;  // no EWMH window manager runs
-    const std::vector<std::uint32_t> supported =
-        Property(connection, root, X11Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
-    return std::find(supported.begin(), supported.end(), FrameExtentsAtom(connection)) != supported.end();
-#else
-    return false;
-#endif
-}
-
-// The frame the window manager has announced around window, in screen
-// pixels; none while it has not, or where it never does.
-std::optional<QMargins> ScreenFrameExtents(const QWidget* window)
-{
-#ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return std::nullopt;
-    // Left, right, top and bottom.
-    const std::vector<std::uint32_t> extents = Property(
-        connection, xcb_window_t(window->winId()), FrameExtentsAtom(connection), XCB_ATOM_CARDINAL, 4);
-    if (extents.size() != 4)
-        return std::nullopt;
-    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
-#else
-    Q_UNUSED(window);
-    return std::nullopt;
-#endif
-}
-
-// Places window so that its outer frame, of the given extents, covers outer
-// exactly, in screen pixels. Returns false where that cannot be done.
-bool PlaceInScreenPixels(QWidget* window, const QRect& outer, const QMargins& frame)
-{
-#ifdef HOPSUMW_HAVE_XCB
-    xcb_connection_t* connection = X11Connection();
-    if (!connection || !window->isWindow())
-        return false;
-    const auto id = xcb_window_t(window->winId());
-    DropResizeSteps(connection, id);
-    // The place is the frame's top-left corner: the window's gravity is
-    // north-west, as Qt sets it for a window placed by its frame.
-    const std::uint32_t values[] = {
-        std::uint32_t(outer.x()),
-        std::uint32_t(outer.y()),
-        std::uint32_t(std::max(1, outer.width() - frame.left() - frame.right())),
-        std::uint32_t(std::max(1, outer.height() - frame.top() - frame.bottom())),
-    };
-    xcb_configure_window(connection, id,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-                             | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    xcb_flush(connection);
-    return true;
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(outer);
-    Q_UNUSED(frame);
-    return false;
-#endif
-}
 
 // The frame, moved just enough to lie inside area, where windows may go, and
 // no larger than it: up and left when it would run past area's right or
@@ -224,12 +54,8 @@ QRect ScreenAvailableArea(const QWidget* window)
     const QRect available = screen->availableGeometry();
     const qreal ratio = screen->devicePixelRatio();
     QRect area(origin + (available.topLeft() - origin) * ratio, available.size() * ratio);
-#ifdef HOPSUMW_HAVE_XCB
-    if (xcb_connection_t* connection = X11Connection()) {
-        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        area &= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
-    }
-#endif
+    if (const std::optional<QRect> whole = ScreenInOwnPixels())
+        area &= *whole;
     return area;
 }
 
@@ -263,10 +89,7 @@ protected:
 
     void WatchAnnouncements()
     {
-#ifdef HOPSUMW_HAVE_XCB
-        if (xcb_connection_t* connection = X11Connection())
-            new TFrameExtentsWatch(this, Window, FrameExtentsAtom(connection), [this] { Try(); });
-#endif
+        WatchFrameAnnouncements(this, Window, [this] { Try(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -334,7 +157,7 @@ protected:
     void Place() override
     {
         if (PlacedInScreenPixels) {
-            if (const std::optional<QMargins> frame = ScreenFrameExtents(Window)) {
+            if (const std::optional<QMargins> frame = AnnouncedFrameExtents(Window)) {
                 if (frame->isNull())
                     return;
                 Done();
