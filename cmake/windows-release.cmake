@@ -79,9 +79,9 @@ find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(HOPSUMW_README_TXT "${PROJECT_BINARY_DIR}/README.txt")
 add_custom_command(OUTPUT "${HOPSUMW_README_TXT}"
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/windows-readme
-            ${PROJECT_SOURCE_DIR}/packaging/README.user.md
+            ${HOPSUMW_USER_README}
             ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md ${HOPSUMW_README_TXT}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README.user.md
+    DEPENDS ${HOPSUMW_USER_README}
             ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md
             ${PROJECT_SOURCE_DIR}/cmake/windows-readme
     VERBATIM)

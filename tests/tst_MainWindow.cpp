@@ -9,7 +9,9 @@
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "RunsApart.h"
 #include "StateAndWindows.h"
+#include "WindowLayouts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -165,6 +167,8 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    if (RunsApart())
+        QSKIP("ctest runs it in an entry of its own");
     LastFloatError.clear();
     HandlerErrors = 0;
     QApplication::clipboard()->clear();
@@ -1374,33 +1378,9 @@ void TestMainWindow::geometry_data()
     QTest::addColumn<QRect>("box");
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char* name, const char* parent, int l, int t, int w, int h, const char* text) {
-        QTest::newRow(name) << parent << QRect(l, t, w, h) << text;
-    };
-    row("DataGroupBox", "IBU_Calculator", 24, 0, 281, 193, "Data Set to Calculate");
-    row("QuantityLabel", "DataGroupBox", 29, 24, 169, 16, "Quantity of hops (ounces):");
-    row("AlphaLabel", "DataGroupBox", 104, 56, 94, 16, "Alpha acid (%):");
-    row("TimeLabel", "DataGroupBox", 48, 88, 155, 16, "Time in kettle (minutes):");
-    row("GravityLabel", "DataGroupBox", 24, 120, 178, 16, "Gravity of wort (e.g., 1.050):");
-    row("VolumeLabel", "DataGroupBox", 56, 152, 148, 16, "Final volume (gallons):");
-    row("EditQuantity", "DataGroupBox", 208, 24, 57, 25, "");
-    row("EditAlpha", "DataGroupBox", 208, 56, 57, 25, "");
-    row("EditTime", "DataGroupBox", 208, 88, 57, 25, "");
-    row("EditGravity", "DataGroupBox", 208, 120, 57, 25, "");
-    row("EditVolume", "DataGroupBox", 208, 152, 57, 25, "");
-    row("MeasurementBox", "IBU_Calculator", 24, 200, 177, 65, "Measurement");
-    row("USButton", "MeasurementBox", 16, 16, 113, 17, "U.S.");
-    row("MetricButton", "MeasurementBox", 16, 40, 113, 17, "Metric");
-    row("IBUsThisAddition", "IBU_Calculator", 256, 208, 120, 16, "IBUs this addition:");
-    row("IBUsTotal", "IBU_Calculator", 304, 240, 72, 16, "Total IBUs:");
-    row("ThisAdditionIBU", "IBU_Calculator", 384, 200, 49, 25, "");
-    row("CumulativeIBU", "IBU_Calculator", 384, 232, 49, 25, "");
-    row("ButtonBox", "IBU_Calculator", 24, 272, 401, 49, "");
-    row("CalculateButton", "ButtonBox", 16, 16, 65, 25, "Calculate");
-    row("ContinueButton", "ButtonBox", 94, 16, 65, 25, "Continue");
-    row("ResetButton", "ButtonBox", 172, 16, 65, 25, "Reset");
-    row("AboutButton", "ButtonBox", 250, 16, 65, 25, "About");
-    row("ExitButton", "ButtonBox", 328, 16, 57, 25, "Exit");
+    for (const TLaidOut& control : MainWindowLayout)
+        QTest::newRow(control.Name) << QString::fromLatin1(control.Parent) << control.Box()
+                                    << QString::fromUtf8(control.Text);
 }
 
 // Each control against the layout, before and after the window is resized.

@@ -10,6 +10,7 @@
 #include "About.h"
 #include "IBU_Calculator.h"
 #include "StateAndWindows.h"
+#include "WindowLayouts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -211,31 +212,8 @@ void TestTextScale::fontsFollowTheDpi()
 void TestTextScale::mainWindowControls_data()
 {
     QTest::addColumn<QRect>("box");
-    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
-    row("DataGroupBox", 24, 0, 281, 193);
-    row("QuantityLabel", 29, 24, 169, 16);
-    row("AlphaLabel", 104, 56, 94, 16);
-    row("TimeLabel", 48, 88, 155, 16);
-    row("GravityLabel", 24, 120, 178, 16);
-    row("VolumeLabel", 56, 152, 148, 16);
-    row("EditQuantity", 208, 24, 57, 25);
-    row("EditAlpha", 208, 56, 57, 25);
-    row("EditTime", 208, 88, 57, 25);
-    row("EditGravity", 208, 120, 57, 25);
-    row("EditVolume", 208, 152, 57, 25);
-    row("MeasurementBox", 24, 200, 177, 65);
-    row("USButton", 16, 16, 113, 17);
-    row("MetricButton", 16, 40, 113, 17);
-    row("IBUsThisAddition", 256, 208, 120, 16);
-    row("IBUsTotal", 304, 240, 72, 16);
-    row("ThisAdditionIBU", 384, 200, 49, 25);
-    row("CumulativeIBU", 384, 232, 49, 25);
-    row("ButtonBox", 24, 272, 401, 49);
-    row("CalculateButton", 16, 16, 65, 25);
-    row("ContinueButton", 94, 16, 65, 25);
-    row("ResetButton", 172, 16, 65, 25);
-    row("AboutButton", 250, 16, 65, 25);
-    row("ExitButton", 328, 16, 57, 25);
+    for (const TLaidOut& control : MainWindowLayout)
+        QTest::newRow(control.Name) << Box(control.Left, control.Top, control.Width, control.Height);
 }
 
 // Every control at its scaled place and size; a label as wide as its caption
@@ -262,14 +240,8 @@ void TestTextScale::mainWindowControls()
 void TestTextScale::aboutBoxControls_data()
 {
     QTest::addColumn<QRect>("box");
-    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
-    row("Panel1", 8, 8, 281, 161);
-    row("ProgramIcon", 8, 8, 65, 57);
-    row("Name", 88, 16, 83, 13);
-    row("Version", 88, 40, 48, 13);
-    row("Copyright", 8, 80, 114, 13);
-    row("Comments", 8, 112, 252, 39);
-    row("OKButton", 111, 178, 77, 27);
+    for (const TLaidOut& control : AboutBoxLayout)
+        QTest::newRow(control.Name) << Box(control.Left, control.Top, control.Width, control.Height);
 }
 
 void TestTextScale::aboutBoxControls()
