@@ -24,3 +24,16 @@ execute_process(
 execute_process(
     COMMAND find "${CPACK_TEMPORARY_DIRECTORY}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
     COMMAND_ERROR_IS_FATAL ANY)
+
+# The setup program's own pictures are files of the clone, which makensis
+# stores with their times as well: it takes copies given the same time.
+if(CPACK_GENERATOR MATCHES "^NSIS" AND CPACK_HOPSUMW_SETUP_PICTURES)
+    set(pictures "${CPACK_TOPLEVEL_DIRECTORY}/setup-pictures")
+    file(REMOVE_RECURSE "${pictures}")
+    file(GLOB bitmaps "${CPACK_HOPSUMW_SETUP_PICTURES}/*.bmp")
+    file(COPY ${bitmaps} DESTINATION "${pictures}")
+    execute_process(
+        COMMAND find "${pictures}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
+        COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_HOPSUMW_SETUP_PICTURES "${pictures}")
+endif()
