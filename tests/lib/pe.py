@@ -128,6 +128,8 @@ def version_node(data, at):
     """One node of a version resource at AT: (key, value, children, end). A
     text value (type 1) is a str, a binary one bytes."""
     length, value_length, kind = struct.unpack_from("<HHH", data, at)
+    if length < 6:
+        raise ValueError(f"a version resource node of {length} bytes")
     end = at + length
     key_at = at + 6
     key_end = key_at
@@ -144,7 +146,8 @@ def version_node(data, at):
         value_end = value_at + value_length
     children = []
     child = (value_end + 3) & ~3
-    while child < end:
+    # A node of length zero is padding: the children end there.
+    while child + 6 <= end and struct.unpack_from("<H", data, child)[0]:
         node = version_node(data, child)
         children.append(node[:3])
         child = (node[3] + 3) & ~3
