@@ -126,8 +126,26 @@ void RestoreFromMinimized(QWidget* window)
 #endif
 }
 
+void ShowModal(QDialog* box, std::function<void()> closed)
+{
+#ifdef Q_OS_WASM
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(
+        box, &QDialog::finished, box, [closed = std::move(closed)](int) { closed(); },
+        Qt::SingleShotConnection);
+    box->show();
+#else
+    box->exec();
+    closed();
+#endif
+}
+
 void KeepOnScreen(QDialog* box, QWidget* owner)
 {
+#ifdef Q_OS_WASM
+    Q_UNUSED(box);
+    Q_UNUSED(owner);
+#else
     QWidget* ownerWindow = owner ? owner->window() : nullptr;
     if (ownerWindow == box)
         ownerWindow = nullptr;
@@ -142,5 +160,6 @@ void KeepOnScreen(QDialog* box, QWidget* owner)
 #ifdef HOPSUMW_HAVE_XCB
     if (xcb_connection_t* connection = X11Connection())
         SetMotifHints(connection, xcb_window_t(box->winId()));
+#endif
 #endif
 }

@@ -383,18 +383,25 @@ void TIBU_Calculator::ResetButtonClick()
     EditQuantity->setFocus();
 }
 
+// The focus step runs once the box has closed: before this returns on the
+// desktop, later in a browser.
 void TIBU_Calculator::AboutButtonClick()
 {
-    if (AboutBox) {
-        AboutBox->exec();
-        // A box without a parent window does not hand the activation back
-        // by itself when it closes. The window may have been minimized
-        // while the box was open; it comes back first.
-        RestoreFromMinimized(this);
-        activateWindow();
-    }
-    if (!AllFieldsFilled())
-        EditQuantity->setFocus();
+    const auto closed = [this] {
+        if (AboutBox) {
+            // A box without a parent window does not hand the activation
+            // back by itself when it closes. The window may have been
+            // minimized while the box was open; it comes back first.
+            RestoreFromMinimized(this);
+            activateWindow();
+        }
+        if (!AllFieldsFilled())
+            EditQuantity->setFocus();
+    };
+    if (AboutBox)
+        ShowModal(AboutBox, closed);
+    else
+        closed();
 }
 
 void TIBU_Calculator::ExitButtonClick()

@@ -214,7 +214,15 @@ protected:
     void Done()
     {
         Waiting = false;
+#ifdef Q_OS_WASM
+        // In a browser the program's event loop is entered once and never
+        // left, so a deletion posted before it was entered (the main
+        // window's first show) would wait for ever, and the loop would spin
+        // on it. The wait stays, idle, until its window goes.
+        Window->removeEventFilter(this);
+#else
         deleteLater();
+#endif
     }
 
     void WatchAnnouncements()
