@@ -5,6 +5,7 @@
 #include "App.h"
 
 #include "About.h"
+#include "Browser.h"
 #include "CalculatorState.h"
 #include "DialogWindow.h"
 #include "HandlerErrors.h"
@@ -189,6 +190,9 @@ int& StartUp(char** argv)
     static char fallbackName[] = "hopsumw";
     ProgramArguments[0] = argv && argv[0] ? argv[0] : fallbackName;
     ProgramArgumentCount = 1;
+#ifdef Q_OS_WASM
+    PrepareForPage();
+#endif
     HoldStandardError();
     MessageHandlerBefore = qInstallMessageHandler(StartUpMessage);
     return ProgramArgumentCount;
@@ -213,7 +217,16 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(StartUp(argc > 0 ? argv : nullptr), ProgramArguments)
 {
     StartedUp();
+#ifdef Q_OS_WASM
+    // Emscripten names every program "this.program"; the program is the
+    // script the page loads.
+    setApplicationName(ApplicationTitle(QStringLiteral(HOPSUMW_PROGRAM_FILE)));
+    LoadPageFont();
+    // The page, not the program, goes on once the window has closed.
+    connect(this, &QGuiApplication::lastWindowClosed, this, &AnnouncePageEnd);
+#else
     setApplicationName(ApplicationTitle(applicationFilePath()));
+#endif
     setWindowIcon(EmblemIcon());
     SetHandlerErrorSink(&TApplication::ShowError);
 }
@@ -223,15 +236,31 @@ void TApplication::ShowError(const std::exception& error)
     // Errors arise in the main window's handlers; the box belongs to the
     // active window, or to the main window when none is active.
     const QPointer<QWidget> opener = activeWindow() ? activeWindow() : IBU_Calculator;
-    QMessageBox box(QMessageBox::Critical, applicationName(),
-                    QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, opener);
+    const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
+    // The window the error arose in gets the keyboard back, with or without a
+    // window manager to hand it over.
+    const auto closed = [opener] {
+        if (opener)
+            opener->activateWindow();
+    };
+#ifdef Q_OS_WASM
+    // The handler has ended before the box closes. One box serves every
+    // error, as only one can be open; it goes with its owner.
+    static QPointer<QMessageBox> box;
+    if (!box || box->parentWidget() != opener.data()) {
+        delete box;
+        box = new QMessageBox(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok, opener);
+        box->setObjectName(QStringLiteral("ErrorBox"));
+    }
+    box->setText(text);
+    ShowModal(box, closed);
+#else
+    QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok, opener);
     box.setObjectName(QStringLiteral("ErrorBox"));
     KeepOnScreen(&box, opener);
     box.exec();
-    // The window the error arose in gets the keyboard back, with or without a
-    // window manager to hand it over.
-    if (opener)
-        opener->activateWindow();
+    closed();
+#endif
 }
 
 void TApplication::CreateForms()
@@ -252,6 +281,9 @@ void TApplication::ShowMainForm()
     // with no window manager to hand it over; otherwise the first click in
     // the window would activate it and move the focus as activation does.
     IBU_Calculator->activateWindow();
+#ifdef Q_OS_WASM
+    ShowInPage(IBU_Calculator);
+#endif
 }
 
 void TApplication::DestroyForms()
