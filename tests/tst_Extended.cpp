@@ -43,6 +43,7 @@ QString Hex(ExtendedBits b)
 constexpr std::uint16_t EdgeExponents[] = {0, 1, 2, 3, 62, 63, 64, 65, 0x3FFD, 0x3FFE, 0x3FFF, 0x4000,
                                            0x4001, 0x403E, 0x403F, 0x7FFC, 0x7FFD, 0x7FFE, 0x7FFF};
 
+#if HOPSUMW_HAVE_X87
 // One significand of each shape the random source draws: one bit, the top and
 // the bottom bit, all ones, all ones above or below the middle, two leading
 // bits, and the bits below the leading one. With exponent 0 they lose their
@@ -52,7 +53,6 @@ constexpr std::uint64_t EdgeSignificands[] = {0x8000000000000000, 0x800000000000
                                               0xFFFFFFFF00000000, 0x00000000FFFFFFFF, 0xC000000000000000,
                                               0x7FFFFFFFFFFFFFFF, 0x0000000000000001};
 
-#if HOPSUMW_HAVE_X87
 // Every edge exponent with every edge significand, both signs, canonical as
 // OperandSource::Operand makes them; walked against the x87, so only where
 // there is one.

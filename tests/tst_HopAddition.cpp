@@ -212,8 +212,13 @@ void tst_HopAddition::brewWhateverTheCallersControl()
         inputs.append(Addition(a.mid(0, 5)));
     const Real48 gravityBase = Real48FromHex("74 8D 97 6E 12 03");
 
+    // WebAssembly rounds to nearest alone: there the other modes are not
+    // taken, and only the results are checked under them.
+    bool everyModeTaken = true;
     for (const ForeignControl& control : ForeignControls) {
         const std::uint16_t set = Apply(control);
+        const bool modeTaken = std::fegetround() == control.Rounding;
+        everyModeTaken = everyModeTaken && modeTaken;
         Real48 total{};
         Real48 result{};
         bool allComputed = true;
@@ -242,8 +247,12 @@ void tst_HopAddition::brewWhateverTheCallersControl()
         QCOMPARE(testvalues::Hex(lnBase), QStringLiteral("C002 8FCB8EE4B75F27E1"));
         QCOMPARE(testvalues::Hex(parsed), QStringLiteral("3FFF 8666666666666666"));
         QCOMPARE(after, set);
-        QCOMPARE(roundingAfter, control.Rounding);
+        if (modeTaken)
+            QCOMPARE(roundingAfter, control.Rounding);
     }
+    if (!everyModeTaken)
+        QSKIP("the results were checked under every control; this target has no rounding mode "
+              "but to nearest, so none of the caller's can be handed back");
 }
 
 void tst_HopAddition::noResult_data()

@@ -84,11 +84,27 @@ void DisableTraps()
     SetX87Masks(true);
 #endif
 }
-#else
+#elif defined(FE_OVERFLOW) && defined(FE_INVALID) && defined(FE_DIVBYZERO)
 void EnableTraps() { feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO); }
 int EnabledTraps() { return fegetexcept(); }
 void DisableTraps() { fedisableexcept(FE_ALL_EXCEPT); }
+#else
+// WebAssembly has no floating-point exception flags, hence none to unmask.
+#define HOPSUMW_NO_FP_EXCEPTIONS 1
 #endif
+
+// Whether the host's rounding mode can be set: WebAssembly rounds to nearest
+// alone, and its fesetround() takes the other modes without changing a thing.
+bool RoundingModesWork()
+{
+#ifdef FE_UPWARD
+    const bool upward = std::fesetround(FE_UPWARD) == 0 && std::fegetround() == FE_UPWARD;
+    std::fesetround(FE_TONEAREST);
+    return upward;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -267,18 +283,26 @@ void tst_ParseField::everyTypedText()
 // leaves the caller's rounding mode and flags as they were.
 void tst_ParseField::environmentIsRestored()
 {
+    const bool roundingModes = RoundingModesWork();
     std::feclearexcept(FE_ALL_EXCEPT);
+#ifdef FE_UPWARD
     std::fesetround(FE_UPWARD);
+#endif
     const Extended tenth = calc::ParseField("0.1");
     const Extended huge = calc::ParseField("1e4940");
     const int roundingAfter = std::fegetround();
     const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
     std::fesetround(FE_TONEAREST);
 
-    QCOMPARE(roundingAfter, FE_UPWARD);
-    QCOMPARE(flagsAfter, 0);
     QCOMPARE(tenth, Nearest("0.1"));  // rounded to nearest, here above 0.1
     QCOMPARE(huge, Extended(0));
+    if (!roundingModes)
+        QSKIP("the results were checked; this target has no rounding mode but to nearest, "
+              "so none of the caller's can be kept");
+#ifdef FE_UPWARD
+    QCOMPARE(roundingAfter, FE_UPWARD);
+#endif
+    QCOMPARE(flagsAfter, 0);
 }
 
 // In the default environment no flag raised by a parse is left behind.
@@ -294,6 +318,9 @@ void tst_ParseField::noFlagsLeftBehind_data()
 void tst_ParseField::noFlagsLeftBehind()
 {
     QFETCH(QByteArray, text);
+#ifdef HOPSUMW_NO_FP_EXCEPTIONS
+    QSKIP("this target keeps no floating-point exception flags");
+#endif
     std::feclearexcept(FE_ALL_EXCEPT);
     calc::ParseField(text.toStdString());
     QCOMPARE(std::fetestexcept(FE_ALL_EXCEPT), 0);
@@ -304,20 +331,28 @@ void tst_ParseField::exceptionsNeverTrap()
     // With overflow and invalid unmasked, a parse that overflows still just gives 0,
     // and leaves them unmasked. Trapping is optional on AArch64 (and qemu has
     // none): there the processor keeps every exception masked whatever is asked,
-    // and only the results are checked.
+    // and only the results are checked. WebAssembly has no traps at all.
+#ifndef HOPSUMW_NO_FP_EXCEPTIONS
     EnableTraps();
     const int unmasked = EnabledTraps();
 #if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
     QCOMPARE(unmasked, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
 #endif
+#endif
     const Extended overflow = calc::ParseField("9e4998");
     // Infinite digits over an infinite divisor: an invalid operation.
     const Extended invalid = calc::ParseField(std::string(5000, '9') + "e-4998");
+#ifndef HOPSUMW_NO_FP_EXCEPTIONS
     const int enabled = EnabledTraps();
     DisableTraps();
+#endif
     QCOMPARE(overflow, Extended(0));
     QCOMPARE(invalid, Extended(0));
+#ifdef HOPSUMW_NO_FP_EXCEPTIONS
+    QSKIP("the results were checked; this target has no floating-point traps to unmask");
+#else
     QCOMPARE(enabled, unmasked);
+#endif
 }
 
 QTEST_APPLESS_MAIN(tst_ParseField)
