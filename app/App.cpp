@@ -276,7 +276,12 @@ void TApplication::ShowMainForm()
 {
     // Whatever state the desktop asked for, the window opens as laid out.
     IBU_Calculator->setWindowState(Qt::WindowNoState);
+#ifdef Q_OS_WASM
+    // Qt for WebAssembly would show it full screen, filling the page.
+    IBU_Calculator->setVisible(true);
+#else
     IBU_Calculator->show();
+#endif
     // A program started by the user takes the keyboard, even on a desktop
     // with no window manager to hand it over; otherwise the first click in
     // the window would activate it and move the focus as activation does.

@@ -7,6 +7,7 @@
 #ifdef Q_OS_WASM
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -58,6 +59,49 @@ void ClipboardText(val text)
 void ClipboardRefused(val)
 {
     PasteText(QApplication::clipboard()->text());
+}
+
+// Text an on-screen keyboard typed into the page's input element: each
+// character reaches the focused field as the key that types it would.
+void TypeText(const std::string& text)
+{
+    for (const QChar character : QString::fromStdString(text)) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(focus, &press);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+}
+
+// The on-screen keyboard's backspace, which it may send as text editing
+// rather than as a key.
+void TypeBackspace()
+{
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+        QCoreApplication::sendEvent(focus, &press);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+}
+
+// Asks the page for the on-screen keyboard while a number field has the
+// focus, at the field's place, and lets it go otherwise.
+void FollowFocusWithKeyboard(QWidget*, QWidget* now)
+{
+    const val keyboard = val::global("window")["hopsumwKeyboard"];
+    if (keyboard.isUndefined())
+        return;
+    const auto* field = qobject_cast<const QLineEdit*>(now);
+    if (field && !field->isReadOnly()) {
+        const QPoint place = field->mapToGlobal(QPoint(0, 0));
+        keyboard(true, place.x(), place.y(), field->width(), field->height());
+    } else {
+        keyboard(false, 0, 0, 0, 0);
+    }
 }
 
 QJsonObject Rect(const QRect& rect)
@@ -153,6 +197,8 @@ EMSCRIPTEN_BINDINGS(hopsumw_page)
     emscripten::function("hopsumwClipboardText", &ClipboardText);
     emscripten::function("hopsumwClipboardRefused", &ClipboardRefused);
     emscripten::function("hopsumwProbe", &Probe);
+    emscripten::function("hopsumwType", &TypeText);
+    emscripten::function("hopsumwBackspace", &TypeBackspace);
 }
 
 void PrepareForPage()
@@ -176,6 +222,8 @@ void ShowInPage(QWidget* mainWindow)
         if (canvases.isArray() && canvases["length"].as<int>() > 0)
             canvases[0].call<void>("focus");
     });
+    if (val::global("navigator")["maxTouchPoints"].as<int>() > 0)
+        QObject::connect(qApp, &QApplication::focusChanged, mainWindow, &FollowFocusWithKeyboard);
 }
 
 void AnnouncePageEnd()

@@ -26,7 +26,12 @@ void LoadPageFont();
 
 // Once the main window is shown: the page takes its caption as its title,
 // and the window's canvas takes the keyboard, so that typing works without
-// a click first.
+// a click first. On a touch screen, from then on, a number field that takes
+// the focus brings up the on-screen keyboard: the page focuses an input
+// element of its own inside the canvas, whose keys reach the window as any
+// key does, and whose typed text (what an on-screen keyboard sends instead
+// of keys) goes to the focused field one character at a time, as typed keys,
+// through the field's key filter.
 void ShowInPage(QWidget* mainWindow);
 
 // The program has ended: the page says so, and offers to start it again.

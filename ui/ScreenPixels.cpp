@@ -362,6 +362,10 @@ protected:
 
 void KeepOuterFrame(QWidget* window, QPoint position, QSize designed, const TTextScale& scale)
 {
+#ifdef Q_OS_WASM
+    // In a browser the page is the screen, and the window sits at its top left.
+    position = QPoint(0, 0);
+#endif
     new TOuterFrameKeeper(window, position, designed, scale);
 }
 

@@ -8,6 +8,21 @@
 "use strict";
 
 (function () {
+  // A screen narrower than the window gets a page as wide as the window,
+  // which the browser scales to fit; the user may still zoom.
+  const windowWidth = 520;
+  if (window.screen.width < windowWidth) {
+    document.querySelector('meta[name="viewport"]').content = "width=" + windowWidth;
+  }
+
+  // The font the windows were laid out in, fetched beside the program and
+  // put into its file system before it starts (ui/Browser.cpp loads it).
+  const font = fetch("LiberationSans-Bold.ttf").then(function (response) {
+    if (!response.ok)
+      throw new Error(response.status + " " + response.statusText);
+    return response.arrayBuffer();
+  });
+
   const status = document.getElementById("status");
   const statusText = document.getElementById("status-text");
   const screen = document.getElementById("screen");
@@ -15,7 +30,7 @@
   function showStatus(text) {
     statusText.textContent = text;
     status.style.display = "block";
-    screen.style.display = "none";
+    screen.style.visibility = "hidden";
   }
 
   const loader = QtLoader({
@@ -31,11 +46,70 @@
     },
     showCanvas: function () {
       status.style.display = "none";
-      screen.style.display = "block";
+      screen.style.visibility = "visible";
+      // Typing works from the first key, without a click.
+      screen.focus();
     },
   });
   window.hopsumwLoader = loader;
+  // Qt's loader keeps the settings for the program in moduleConfig, and
+  // adds its own start-up steps after these.
+  window.moduleConfig.preRun = [function (module) {
+    module.addRunDependency("hopsumw-font");
+    font.then(function (data) {
+      module.FS.mkdir("/hopsumw");
+      module.FS.writeFile("/hopsumw/LiberationSans-Bold.ttf", new Uint8Array(data));
+    }).catch(function (error) {
+      console.warn("hopsumw: no LiberationSans-Bold.ttf: " + error);
+    }).finally(function () {
+      module.removeRunDependency("hopsumw-font");
+    });
+  }];
   loader.loadEmscriptenModule("hopsumw");
+
+  // On a touch screen the program asks for the on-screen keyboard while a
+  // number field has the focus (ui/Browser.cpp): an input element inside the
+  // canvas takes the page's focus, so its keys reach the window as the
+  // canvas's do, and what the keyboard types as text goes to the field.
+  const keyboard = document.createElement("input");
+  keyboard.type = "text";
+  keyboard.setAttribute("inputmode", "decimal");
+  keyboard.setAttribute("autocomplete", "off");
+  keyboard.setAttribute("aria-hidden", "true");
+  // One character, so that the keyboard's backspace has one to delete.
+  const idle = " ";
+  keyboard.value = idle;
+  screen.appendChild(keyboard);
+  keyboard.addEventListener("input", function (event) {
+    const program = window.module;
+    if (program && event.inputType && event.inputType.startsWith("delete"))
+      program.hopsumwBackspace();
+    else if (program && event.data)
+      program.hopsumwType(event.data);
+    keyboard.value = idle;
+  });
+  window.hopsumwKeyboard = function (show) {
+    if (show) {
+      keyboard.value = idle;
+      keyboard.focus({ preventScroll: true });
+    } else if (document.activeElement === keyboard) {
+      screen.focus({ preventScroll: true });
+    }
+  };
+
+  // Exit closes the window, and the program ends; a page cannot close a tab
+  // it did not open, so it says the calculator has ended and offers it again.
+  window.addEventListener("hopsumw-ended", function () {
+    showStatus("The calculator has ended.");
+    const again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "Start the calculator again";
+    again.addEventListener("click", function () {
+      location.reload();
+    });
+    status.appendChild(again);
+    again.focus();
+  });
 
   // A page served from a file, or from a host other than localhost without
   // HTTPS, gets no service worker; it works all the same, online.
