@@ -6,6 +6,7 @@
 
 #include "X11.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -130,10 +131,24 @@ void ShowModal(QDialog* box, std::function<void()> closed)
 {
 #ifdef Q_OS_WASM
     box->setWindowModality(Qt::ApplicationModal);
+    // A click on a window the box blocks activates that window in a
+    // browser, and the box would lose the keyboard: the box takes it back.
+    const QMetaObject::Connection keeper = QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* window) {
+            if (box->isVisible() && window != box->windowHandle()
+                && QApplication::activeModalWidget() == box)
+                box->activateWindow();
+        });
     QObject::connect(
-        box, &QDialog::finished, box, [closed = std::move(closed)](int) { closed(); },
+        box, &QDialog::finished, box,
+        [keeper, closed = std::move(closed)](int) {
+            QObject::disconnect(keeper);
+            closed();
+        },
         Qt::SingleShotConnection);
     box->show();
+    // No window manager activates a window shown in a browser.
+    box->activateWindow();
 #else
     box->exec();
     closed();

@@ -12,7 +12,8 @@
   // which the browser scales to fit; the user may still zoom.
   const windowWidth = 520;
   if (window.screen.width < windowWidth) {
-    document.querySelector('meta[name="viewport"]').content = "width=" + windowWidth;
+    document.querySelector('meta[name="viewport"]').content =
+      "width=" + windowWidth + ", initial-scale=" + window.screen.width / windowWidth;
   }
 
   // The font the windows were laid out in, fetched beside the program and
@@ -67,31 +68,64 @@
   }];
   loader.loadEmscriptenModule("hopsumw");
 
+  // Tab and Shift+Tab move the focus among the program's controls only: a
+  // box whose one control keeps the focus leaves the key to the browser,
+  // which would move the page's focus off the canvas, and the keys with it.
+  screen.addEventListener("keydown", function (event) {
+    if (event.key === "Tab")
+      event.preventDefault();
+  });
+
   // On a touch screen the program asks for the on-screen keyboard while a
-  // number field has the focus (ui/Browser.cpp): an input element inside the
-  // canvas takes the page's focus, so its keys reach the window as the
-  // canvas's do, and what the keyboard types as text goes to the field.
+  // number field has the focus (ui/Browser.cpp): an input element of the
+  // page, unseen over the field, takes the page's focus, which brings the
+  // keyboard up. Its keys go on to the canvas, where Qt takes them as any
+  // key; the text a keyboard sends without a key goes to the field one
+  // character at a time, through the field's key filter.
   const keyboard = document.createElement("input");
   keyboard.type = "text";
+  keyboard.className = "keyboard";
   keyboard.setAttribute("inputmode", "decimal");
   keyboard.setAttribute("autocomplete", "off");
   keyboard.setAttribute("aria-hidden", "true");
+  keyboard.tabIndex = -1;
   // One character, so that the keyboard's backspace has one to delete.
   const idle = " ";
   keyboard.value = idle;
-  screen.appendChild(keyboard);
-  keyboard.addEventListener("input", function (event) {
+  document.body.appendChild(keyboard);
+  for (const type of ["keydown", "keyup"]) {
+    keyboard.addEventListener(type, function (event) {
+      const copy = new KeyboardEvent(type, {
+        key: event.key, code: event.code, location: event.location, repeat: event.repeat,
+        ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
+        metaKey: event.metaKey, bubbles: true, cancelable: true,
+      });
+      screen.dispatchEvent(copy);
+      // What the program took does not reach the input element as text.
+      if (copy.defaultPrevented)
+        event.preventDefault();
+    });
+  }
+  keyboard.addEventListener("beforeinput", function (event) {
     const program = window.module;
-    if (program && event.inputType && event.inputType.startsWith("delete"))
+    if (program && event.inputType === "deleteContentBackward")
       program.hopsumwBackspace();
-    else if (program && event.data)
+    else if (program && event.data && (event.inputType === "insertText"
+                                       || event.inputType === "insertReplacementText"))
       program.hopsumwType(event.data);
+    // A paste reaches the field as the browser's paste; nothing stays here.
+    event.preventDefault();
     keyboard.value = idle;
   });
-  window.hopsumwKeyboard = function (show) {
+  window.hopsumwKeyboard = function (show, x, y, width, height) {
     if (show) {
+      keyboard.style.left = x + "px";
+      keyboard.style.top = y + "px";
+      keyboard.style.width = width + "px";
+      keyboard.style.height = height + "px";
       keyboard.value = idle;
       keyboard.focus({ preventScroll: true });
+      keyboard.setSelectionRange(idle.length, idle.length);
     } else if (document.activeElement === keyboard) {
       screen.focus({ preventScroll: true });
     }

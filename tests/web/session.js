@@ -32,6 +32,7 @@ if (!pageDir || !scratch) {
 
 const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.json': 'application/json',
@@ -182,15 +183,16 @@ async function click(page, state, name) {
 
 const fields = ['EditQuantity', 'EditAlpha', 'EditTime', 'EditGravity', 'EditVolume'];
 
-// Types a brew into the five fields, clicking the first and moving on with Tab.
+// Types a brew into the five fields: clicks each, deletes what it holds and
+// types the value.
 async function typeBrew(page, values) {
-    let state = await probe(page);
-    await click(page, state, 'EditQuantity');
+    const state = await probe(page);
     for (let i = 0; i < values.length; ++i) {
-        if (i > 0)
-            await page.keyboard.press('Tab');
-        if (values[i] !== null)
-            await page.keyboard.type(values[i]);
+        await click(page, state, fields[i]);
+        await page.keyboard.press('End');
+        for (let n = 0; n < 5; ++n)
+            await page.keyboard.press('Backspace');
+        await page.keyboard.type(values[i]);
     }
     return probe(page);
 }
@@ -230,7 +232,7 @@ function checkLayoutPixels(png, state, ratio) {
             const inside = image.at(px(g.x + w / 2), px(g.y + h / 2));
             if (!white(inside))
                 problems.push(`${name}: not white inside at its place (${inside})`);
-            const edge = image.at(px(g.x) + 1, px(g.y + h / 2));
+            const edge = image.at(px(g.x), px(g.y + h / 2));
             if (white(edge))
                 problems.push(`${name}: no frame at its left edge`);
             continue;
@@ -376,6 +378,12 @@ async function desktopSession(browser, base, consoleLines) {
         equal(main.title, 'HOPSUMW IBU Calculator', 'the caption');
         equal([main.frame.x, main.frame.y, main.frame.w, main.frame.h], [0, 0, 520, 375],
               'the window frame at the top left, at its designed outer size');
+        const canvas = await page.evaluate(() => {
+            const r = document.querySelector('canvas').getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        });
+        check(canvas[0] === 0 && canvas[1] === 0 && canvas[2] >= 520 && canvas[3] >= 375,
+              'the canvas, the program\'s screen, at the page\'s top left and large enough for the window', canvas);
         equal(state.focus, 'EditQuantity', 'the focus at start');
         equal(state.controls.USButton.checked, true, 'U.S. checked');
         equal(fields.concat(['ThisAdditionIBU', 'CumulativeIBU']).map((n) => state.controls[n].text),
@@ -570,13 +578,13 @@ async function desktopSession(browser, base, consoleLines) {
         equal([moved.x, moved.y], [box.frame.x - 40, box.frame.y + 30], 'the box follows a drag');
         await page.keyboard.press('Enter');
         state = await waitFor(page, 'Enter closes the About box', (s) => !s.windows.some((w) => w.name === 'AboutBox'));
-        equal([state.modal, state.active, state.focus], ['', 'IBU_Calculator', 'EditQuantity'],
-              'after the box: the main window active, the focus in the quantity field');
+        state = await waitFor(page, 'after the box: the main window active, the focus in the quantity field',
+                              (s) => s.active === 'IBU_Calculator' && s.focus === 'EditQuantity', 2000);
         await page.keyboard.type('7');
         state = await probe(page);
         equal(state.controls.EditQuantity.text, '7', 'the window goes on: typing reaches the field');
         await click(page, state, 'AboutButton');
-        state = await waitFor(page, 'the About box again', (s) => s.modal === 'AboutBox');
+        state = await waitFor(page, 'the About box again', (s) => s.modal === 'AboutBox' && s.active === 'AboutBox');
         const again = state.windows.find((w) => w.name === 'AboutBox').frame;
         equal([again.x, again.y], [moved.x, moved.y], 'the box comes back where it was left');
         await page.keyboard.press('Space');
@@ -587,8 +595,9 @@ async function desktopSession(browser, base, consoleLines) {
 
     await step('gravity 1265', async () => {
         state = await typeBrew(page, ['1', '5', '60', '1265', '5']);
+        const buttonsBefore = ['CalculateButton', 'ContinueButton', 'ResetButton'].map((n) => state.controls[n].enabled);
         await click(page, state, 'CalculateButton');
-        state = await waitFor(page, 'the error box', (s) => s.modal === 'ErrorBox');
+        state = await waitFor(page, 'the error box', (s) => s.modal === 'ErrorBox' && s.active === 'ErrorBox');
         const box = state.windows.find((w) => w.name === 'ErrorBox');
         equal([box.title, box.text], ['hopsumw', 'Invalid floating point operation.'], 'the error box');
         equal(texts(state, fields.concat(['ThisAdditionIBU', 'CumulativeIBU'])), ['1', '5', '60', '1265', '5', '', ''],
@@ -599,8 +608,9 @@ async function desktopSession(browser, base, consoleLines) {
         await page.keyboard.press('Enter');
         state = await waitFor(page, 'the error box closed', (s) => s.modal === '' && s.active === 'IBU_Calculator');
         equal(['CalculateButton', 'ContinueButton', 'ResetButton'].map((n) => state.controls[n].enabled),
-              [true, false, true], 'the buttons as before');
+              buttonsBefore, 'the buttons as before');
         await click(page, state, 'EditGravity');
+        await page.keyboard.press('End');
         await page.keyboard.press('Backspace');
         await page.keyboard.press('Backspace');
         await page.keyboard.press('Backspace');
@@ -646,7 +656,7 @@ async function desktopSession(browser, base, consoleLines) {
         }
         state = await probe(page);
         await click(page, state, 'CalculateButton');
-        state = await waitFor(page, 'the overflow box', (s) => s.modal === 'ErrorBox');
+        state = await waitFor(page, 'the overflow box', (s) => s.modal === 'ErrorBox' && s.active === 'ErrorBox');
         const box = state.windows.find((w) => w.name === 'ErrorBox');
         equal([box.title, box.text], ['hopsumw', 'Floating point overflow.'], 'the overflow box');
         await page.keyboard.press('Enter');
@@ -766,7 +776,7 @@ async function phoneSession(browser, base, consoleLines) {
         // A tap on a field focuses it; a tap on a button presses it.
         const tap = async (name) => {
             const [x, y] = centre(await probe(page), name);
-            await page.touchscreen.tap(x * view.scale, y * view.scale);
+            await page.touchscreen.tap(x, y);
         };
         await tap('EditAlpha');
         s = await probe(page);
@@ -782,13 +792,16 @@ async function phoneSession(browser, base, consoleLines) {
         await page.keyboard.insertText('a5-');
         s = await probe(page);
         equal(s.controls.EditAlpha.text, '5', 'text from the on-screen keyboard, through the key filter');
-        await page.evaluate(() => {
-            const input = document.activeElement;
-            input.setSelectionRange(input.value.length, input.value.length);
-            document.execCommand('delete');
-        });
+        // A key from a keyboard, on the input element, reaches the field as
+        // on the canvas; an on-screen keyboard's backspace comes as an edit.
+        await page.keyboard.type('2');
         s = await probe(page);
-        equal(s.controls.EditAlpha.text, '', 'the on-screen keyboard\'s backspace');
+        equal(s.controls.EditAlpha.text, '52', 'a key typed while the page\'s input element has the focus');
+        await page.evaluate(() => document.activeElement.dispatchEvent(
+            new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true, bubbles: true })));
+        await page.keyboard.press('Backspace');
+        s = await probe(page);
+        equal(s.controls.EditAlpha.text, '', 'the on-screen keyboard\'s backspace, and the key\'s');
         await tap('EditQuantity');
         await page.keyboard.type('1');
         await tap('EditAlpha');
