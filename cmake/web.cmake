@@ -6,11 +6,14 @@
 # target, before the targets are made.
 #
 # C++ exceptions are caught: the arithmetic reports an error by throwing, and
-# the handler of the button catches it. Emscripten leaves catching out unless
-# both the objects and the link ask for it, and Qt's platform target puts
-# -s DISABLE_EXCEPTION_CATCHING=1 among every link's options. The setting
-# that emcc reads last wins, so the link names it again after everything
-# else, among the link libraries, which come last on the line.
+# the handler of the button catches it. Compiled without -fexceptions,
+# emscripten makes every throw an abort (a gravity of 1265 would end the
+# page). Qt's platform target also puts -s DISABLE_EXCEPTION_CATCHING=1 among
+# every link's options, which leaves catching out of a plain program; with
+# the embind library that Qt links, emscripten 3.1.6 catches all the same,
+# but the link names the setting again, =0, after everything else (among the
+# link libraries, which come last on the line, where emcc's last word wins),
+# so that catching does not hang on that.
 add_compile_options(-fexceptions)
 link_libraries(-fexceptions "-sDISABLE_EXCEPTION_CATCHING=0")
 
