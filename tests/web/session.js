@@ -219,13 +219,18 @@ const white = ([r, g, b]) => r > 245 && g > 245 && b > 245;
 // the device pixel ratio it was taken at: each edit box is white inside and
 // framed at its place, each button is framed at its place, and the ink of
 // every caption lies inside the box the layout gives it.
-function checkLayoutPixels(png, state, ratio) {
+// Controls that cover lies over (a box) are left out.
+function checkLayoutPixels(png, state, ratio, cover) {
     const image = pixels(png);
     const px = (v) => Math.round(v * ratio);
     const problems = [];
     const origin = (name) => state.controls[name].global;
+    const covered = (g) => cover && g.x < cover.x + cover.w && cover.x < g.x + g.w
+        && g.y < cover.y + cover.h && cover.y < g.y + g.h;
     for (const [name, [, , , w, h, caption]] of Object.entries(mainLayout)) {
         const g = origin(name);
+        if (covered({ x: g.x - 8, y: g.y, w: g.w + 8, h: g.h }))
+            continue;
         const kind = state.controls[name].class;
         if (kind === 'QLineEdit') {
             // White inside, the frame's darker line at its left edge.
@@ -368,6 +373,22 @@ async function desktopSession(browser, base, consoleLines) {
                 + `its service worker ${workerBytes} bytes more, so far, for the offline copy`);
 
     let state = await probe(page);
+
+    await step('idle', async () => {
+        // With nothing to do, the program leaves the browser idle: an event
+        // it cannot deliver would have its event loop run without end.
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Performance.enable');
+        const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+            .find((m) => m.name === 'TaskDuration').value;
+        await sleep(500);
+        const before = await busy();
+        await sleep(2000);
+        const share = ((await busy()) - before) / 2;
+        check(share < 0.2, 'the page idle when nothing happens', `busy ${Math.round(share * 100)} % of the time`);
+        await cdp.detach();
+        ok(`idle: busy ${Math.round(share * 100)} % of 2 s with nothing to do`);
+    });
 
     await step('start', async () => {
         // As on the desktop: the program's file name (hopsumw.js), the first
@@ -600,6 +621,13 @@ async function desktopSession(browser, base, consoleLines) {
         state = await waitFor(page, 'the error box', (s) => s.modal === 'ErrorBox' && s.active === 'ErrorBox');
         const box = state.windows.find((w) => w.name === 'ErrorBox');
         equal([box.title, box.text], ['hopsumw', 'Invalid floating point operation.'], 'the error box');
+        // The main window is drawn as before around the box.
+        const shot = path.join(scratch, 'error-box.png');
+        await page.mouse.move(900, 700);
+        await sleep(200);
+        await page.screenshot({ path: shot, clip: { x: 0, y: 0, width: 520, height: 375 } });
+        const problems = checkLayoutPixels(shot, state, 1, box.frame);
+        check(problems.length === 0, 'the main window around the error box', problems.join('; '));
         equal(texts(state, fields.concat(['ThisAdditionIBU', 'CumulativeIBU'])), ['1', '5', '60', '1265', '5', '', ''],
               'nothing changed');
         await page.keyboard.type('9');
