@@ -5,17 +5,16 @@
 #include "App.h"
 
 #include "About.h"
+#include "BoxKeeper.h"
 #include "Browser.h"
-#include "CalculatorState.h"
-#include "DialogWindow.h"
-#include "HandlerErrors.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
+#include "WindowSystem.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,73 +22,16 @@
 #include <unistd.h>
 #endif
 
-#ifdef HOPSUMW_HAVE_XCB
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#endif
-
-#ifdef Q_OS_WIN
-#include <QEvent>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-
 namespace {
 
-#ifdef Q_OS_WIN
-// Windows has no icon name apart from the caption: the taskbar button, the
-// task switcher and the minimized window all show the window's text. So the
-// main window's native text is the application title while it is minimized
-// and its caption otherwise; Qt's own window title stays the caption.
-class TMinimizedTitle : public QObject {
-public:
-    TMinimizedTitle(QWidget* window, const QString& title)
-        : QObject(window), Title(title)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowStateChange) {
-            auto* window = static_cast<QWidget*>(watched);
-            const QString text = window->isMinimized() ? Title : window->windowTitle();
-            SetWindowTextW(reinterpret_cast<HWND>(window->winId()),
-                           reinterpret_cast<LPCWSTR>(text.utf16()));
-        }
-        return false;
-    }
-
-private:
-    QString Title;
-};
-#endif
-
 // The name a desktop shows with the window's icon when it is minimized and
-// in the task list. Qt's icon text reaches X11 as _NET_WM_ICON_NAME only;
-// desktops and pagers that read the ICCCM's WM_ICON_NAME get it here too.
+// in the task list: Qt's icon text, and the window system's own name where
+// it keeps one apart (X11's WM_ICON_NAME, which Qt leaves unset; on Windows
+// the minimized window's text).
 void SetIconName(QWidget* window, const QString& name)
 {
     window->setWindowIconText(name);
-#ifdef Q_OS_WIN
-    new TMinimizedTitle(window, name);
-#endif
-#ifdef HOPSUMW_HAVE_XCB
-    // Only on the X11 platform itself: others, the offscreen one among them,
-    // may offer the interface without a connection.
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
-        ? qApp->nativeInterface<QNativeInterface::QX11Application>()
-        : nullptr;
-    if (x11 && x11->connection()) {
-        const QByteArray latin1 = name.toLatin1();  // WM_ICON_NAME is a STRING
-        xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
-                            xcb_window_t(window->winId()), XCB_ATOM_WM_ICON_NAME,
-                            XCB_ATOM_STRING, 8, std::uint32_t(latin1.size()), latin1.constData());
-        xcb_flush(x11->connection());
-    }
-#endif
+    SetNativeIconName(window, name);
 }
 
 // The command line the application object is given: the program's name
@@ -228,7 +170,6 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(ApplicationTitle(applicationFilePath()));
 #endif
     setWindowIcon(EmblemIcon());
-    SetHandlerErrorSink(&TApplication::ShowError);
 }
 
 void TApplication::ShowError(const std::exception& error)
@@ -237,12 +178,8 @@ void TApplication::ShowError(const std::exception& error)
     // active window, or to the main window when none is active.
     const QPointer<QWidget> opener = activeWindow() ? activeWindow() : IBU_Calculator;
     const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
-    // The window the error arose in gets the keyboard back, with or without a
-    // window manager to hand it over.
-    const auto closed = [opener] {
-        if (opener)
-            opener->activateWindow();
-    };
+    // The window the error arose in gets the keyboard back.
+    const auto closed = [opener] { HandFocusBack(opener); };
 #ifdef Q_OS_WASM
     // The handler has ended before the box closes. One box serves every
     // error, as only one can be open; it goes with its owner.
@@ -265,7 +202,7 @@ void TApplication::ShowError(const std::exception& error)
 
 void TApplication::CreateForms()
 {
-    IBU_Calculator = new TIBU_Calculator;
+    IBU_Calculator = new TIBU_Calculator(&TApplication::ShowError);
     // Shown by the desktop with the icon when the window is minimized and in
     // the task list; the caption stays the window's own.
     SetIconName(IBU_Calculator, applicationName());

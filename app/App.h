@@ -29,10 +29,11 @@ public:
 
     // The error box: the message followed by a full stop, the application title
     // as caption, the stop icon and one OK button. Returns when it is closed.
-    // Installed as the handler error sink: the program goes on afterwards.
+    // The main window's error sink: the program goes on afterwards.
     static void ShowError(const std::exception& error);
 
-    // Creates the main window and then the About box, hidden.
+    // Creates the main window, with ShowError as its error sink, and then the
+    // About box, hidden.
     static void CreateForms();
 
     // Shows the main window at its designed place and size, in its normal state.

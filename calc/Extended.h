@@ -2,19 +2,19 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The working type: IEEE 754 double-extended, as the x87 computes it with
-// 64-bit precision control and rounding to nearest even.
+// The choice of the working type: IEEE 754 double-extended, as the x87
+// computes it with 64-bit precision control and rounding to nearest even.
 //
 // Two implementations stand behind calc::Extended, chosen at compile time:
 //   - the x87 `long double` where the host has it (x86-64 or i386, GCC or Clang)
 //     and HOPSUMW_SOFT_EXTENDED is not set to 1;
-//   - calc::SoftExtended everywhere else: standard C++ and integer arithmetic
-//     only, bit for bit the same results as the x87.
+//   - calc::SoftExtended (SoftExtended.h) everywhere else.
 // SoftExtended is compiled on every host, and every calc function is built
 // for both types, so the two can be compared.
 #pragma once
 
 #include "ExtendedFormat.h"
+#include "SoftExtended.h"
 
 #include <cstdint>
 #include <limits>
@@ -45,8 +45,6 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 
 namespace calc {
 
-class SoftExtended;
-
 #if HOPSUMW_HARDWARE_EXTENDED
 using Extended = long double;
 #else
@@ -70,80 +68,14 @@ concept IsWorkingType =
 #endif
 
 // The pattern of a value and the value of a pattern: any pattern the x87
-// holds, denormals included, passes through both unchanged.
-template <IsWorkingType X>
-constexpr ExtendedBits BitsOf(X x);
-template <IsWorkingType X = Extended>
-constexpr X FromBits(ExtendedBits bits);
-
-// The software double-extended type. Every operation rounds once, to nearest
-// even, at 64 bits with gradual underflow; overflow gives infinity, and NaNs
-// and refused operands give what the x87 gives (X87.h). It reads and changes
-// no floating-point state of the host.
-class SoftExtended {
-public:
-    constexpr SoftExtended() = default;
-    // Exact: every 64-bit integer fits the significand.
-    constexpr SoftExtended(int value) : SoftExtended(static_cast<std::int64_t>(value)) {}
-    constexpr SoftExtended(std::int64_t value) : Bits(FromInteger(value < 0, Magnitude(value))) {}
-
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
-    // Flips the sign, NaNs included, as the x87's FCHS.
-    friend constexpr SoftExtended operator-(SoftExtended a)
-    {
-        a.Bits.SignExponent ^= extended::SignMask;
-        return a;
-    }
-    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
-    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
-    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
-    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
-
-    // IEEE comparisons: a NaN is unordered with everything, +0 equals -0.
-    friend bool operator==(SoftExtended a, SoftExtended b) { return Compare(a, b) == 0; }
-    friend bool operator!=(SoftExtended a, SoftExtended b) { return Compare(a, b) != 0; }
-    friend bool operator<(SoftExtended a, SoftExtended b) { return Compare(a, b) == -1; }
-    friend bool operator<=(SoftExtended a, SoftExtended b) { const int c = Compare(a, b); return c == -1 || c == 0; }
-    friend bool operator>(SoftExtended a, SoftExtended b) { return Compare(a, b) == 1; }
-    friend bool operator>=(SoftExtended a, SoftExtended b) { const int c = Compare(a, b); return c == 1 || c == 0; }
-
-private:
-    template <IsWorkingType X>
-    friend constexpr ExtendedBits BitsOf(X x);
-    template <IsWorkingType X>
-    friend constexpr X FromBits(ExtendedBits bits);
-
-    // -1, 0 or 1 as a is below, equal to or above b; 2 when they are unordered.
-    static int Compare(SoftExtended a, SoftExtended b);
-    static constexpr std::uint64_t Magnitude(std::int64_t v)
-    {
-        return v < 0 ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
-    }
-    static constexpr ExtendedBits FromInteger(bool negative, std::uint64_t magnitude)
-    {
-        if (magnitude == 0)
-            return extended::Zero(negative);
-        int shift = 0;
-        while ((magnitude & extended::LeadingBit) == 0) {
-            magnitude <<= 1;
-            ++shift;
-        }
-        return extended::Pack(negative, extended::Bias + 63 - shift, magnitude);
-    }
-
-    ExtendedBits Bits{0, 0};
-};
-
-// The x87 type is little-endian by definition: bytes 0..7 the significand,
-// bytes 8..9 sign and exponent; the rest is padding.
+// holds, denormals included, passes through both unchanged. The x87 type is
+// little-endian by definition: bytes 0..7 the significand, bytes 8..9 sign
+// and exponent; the rest is padding.
 template <IsWorkingType X>
 constexpr ExtendedBits BitsOf(X x)
 {
     if constexpr (std::is_same_v<X, SoftExtended>) {
-        return x.Bits;
+        return x.Pattern();
     } else {
         unsigned char raw[sizeof x];
         __builtin_memcpy(raw, &x, sizeof raw);
@@ -154,13 +86,11 @@ constexpr ExtendedBits BitsOf(X x)
     }
 }
 
-template <IsWorkingType X>
+template <IsWorkingType X = Extended>
 constexpr X FromBits(ExtendedBits bits)
 {
     if constexpr (std::is_same_v<X, SoftExtended>) {
-        SoftExtended x;
-        x.Bits = bits;
-        return x;
+        return SoftExtended::WithPattern(bits);
     } else {
         unsigned char raw[sizeof(X)]{};
         for (int i = 0; i < 8; ++i)

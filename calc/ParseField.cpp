@@ -133,9 +133,13 @@ X ParseField(std::string_view text)
         return result;
     }
 #endif
-    // The software type has no floating-point state to set up or restore.
+    // The software type has no floating-point state to set up or restore, and
+    // raises no flag of the host's; those the caller had raised are cleared all
+    // the same, as on the x87. Reading them first costs less than clearing.
     if (!ParseNumber(text, result))
         result = X(0);
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        std::feclearexcept(FE_ALL_EXCEPT);
     return result;
 }
 

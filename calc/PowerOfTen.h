@@ -18,6 +18,11 @@ namespace calc {
 // 10^k for k >= 0: the exact small power for the low three bits of k, multiplied
 // by one large factor for each higher bit that is set, lowest first. Infinity
 // from 10^8192 on, where the extended range ends.
+//
+// The order is part of the result, not a choice of the moment: each product
+// is rounded, so another order gives other last bits (10^41 = 10 * 10^8 *
+// 10^32 is 4087 92EFD1B8D0CF37BE lowest first, ...37BF highest first), and the
+// value a text parses to, and a result's digits, are defined by this one.
 template <class X>
 X PowerOfTen(std::int64_t k)
 {

@@ -5,7 +5,8 @@
 // Double-extended arithmetic in integers, in the manner of SoftFloat: unpack,
 // special cases, the exact result (or the exact result with a sticky bit) in a
 // 128-bit integer, one rounding, pack.
-#include "Extended.h"
+#include "SoftExtended.h"
+
 #include "UInt128.h"
 #include "X87.h"
 
@@ -105,50 +106,50 @@ ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flip)
 
 SoftExtended operator+(SoftExtended a, SoftExtended b)
 {
-    return FromBits<SoftExtended>(AddSigned(BitsOf(a), BitsOf(b), false));
+    return SoftExtended::WithPattern(AddSigned(a.Pattern(), b.Pattern(), false));
 }
 
 SoftExtended operator-(SoftExtended a, SoftExtended b)
 {
-    return FromBits<SoftExtended>(AddSigned(BitsOf(a), BitsOf(b), true));
+    return SoftExtended::WithPattern(AddSigned(a.Pattern(), b.Pattern(), true));
 }
 
 SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
-    const ExtendedBits ab = BitsOf(a), bb = BitsOf(b);
+    const ExtendedBits ab = a.Pattern(), bb = b.Pattern();
     const Kind ka = KindOf(ab), kb = KindOf(bb);
     if (const auto nan = NaNOperandResult(ab, ka, bb, kb))
-        return FromBits<SoftExtended>(*nan);
+        return SoftExtended::WithPattern(*nan);
     const Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity || kb == Kind::Infinity) {
         if (ka == Kind::Zero || kb == Kind::Zero)
-            return FromBits<SoftExtended>(DefaultNaN);  // 0 * inf
-        return FromBits<SoftExtended>(Infinity(negative));
+            return SoftExtended::WithPattern(DefaultNaN);  // 0 * inf
+        return SoftExtended::WithPattern(Infinity(negative));
     }
     if (ka == Kind::Zero || kb == Kind::Zero)
-        return FromBits<SoftExtended>(Zero(negative));
+        return SoftExtended::WithPattern(Zero(negative));
     // The exact product, 2^(ex + ey - 2 Bias - 126) * x * y.
     const u128 product = u128{x.Significand} * y.Significand;
-    return FromBits<SoftExtended>(RoundPack(negative, x.Exponent + y.Exponent - Bias + 1, product));
+    return SoftExtended::WithPattern(RoundPack(negative, x.Exponent + y.Exponent - Bias + 1, product));
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
-    const ExtendedBits ab = BitsOf(a), bb = BitsOf(b);
+    const ExtendedBits ab = a.Pattern(), bb = b.Pattern();
     const Kind ka = KindOf(ab), kb = KindOf(bb);
     if (const auto nan = NaNOperandResult(ab, ka, bb, kb))
-        return FromBits<SoftExtended>(*nan);
+        return SoftExtended::WithPattern(*nan);
     Unpacked x = Unpack(ab), y = Unpack(bb);
     const bool negative = x.Negative != y.Negative;
     if (ka == Kind::Infinity)
-        return FromBits<SoftExtended>(kb == Kind::Infinity ? DefaultNaN : Infinity(negative));
+        return SoftExtended::WithPattern(kb == Kind::Infinity ? DefaultNaN : Infinity(negative));
     if (kb == Kind::Infinity)
-        return FromBits<SoftExtended>(Zero(negative));
+        return SoftExtended::WithPattern(Zero(negative));
     if (kb == Kind::Zero)
-        return FromBits<SoftExtended>(ka == Kind::Zero ? DefaultNaN : Infinity(negative));  // 0/0; x/0
+        return SoftExtended::WithPattern(ka == Kind::Zero ? DefaultNaN : Infinity(negative));  // 0/0; x/0
     if (ka == Kind::Zero)
-        return FromBits<SoftExtended>(Zero(negative));
+        return SoftExtended::WithPattern(Zero(negative));
     Normalize(x);
     Normalize(y);
     // 2^66 x / y lies in (2^65, 2^67): 64 bits, a guard bit and more, with the
@@ -162,7 +163,7 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
     if (remainder != 0)
         quotient |= 1;
     // Value = quotient * 2^(ex - ey - 66).
-    return FromBits<SoftExtended>(RoundPack(negative, x.Exponent - y.Exponent + Bias + 61, quotient));
+    return SoftExtended::WithPattern(RoundPack(negative, x.Exponent - y.Exponent + Bias + 61, quotient));
 }
 
 namespace {
@@ -201,7 +202,7 @@ int CompareMagnitude(const OrderKey& x, const OrderKey& y)
 
 int SoftExtended::Compare(SoftExtended a, SoftExtended b)
 {
-    const OrderKey x = KeyOf(BitsOf(a)), y = KeyOf(BitsOf(b));
+    const OrderKey x = KeyOf(a.Pattern()), y = KeyOf(b.Pattern());
     if (x.Unordered || y.Unordered)
         return 2;
     const bool xZero = x.Exponent == 0 && x.Significand == 0;

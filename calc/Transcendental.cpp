@@ -146,9 +146,10 @@ ExtendedBits Evaluate(ExtendedBits x, F f)
 //   - The errors compound rather than add: one unit more, with room.
 // In all under 2^28 + 2^10 + 9 units, below 2^29: the 2^-95 of the figure.
 
-#if defined(__SIZEOF_INT128__)
-__extension__ using u128 = unsigned __int128;
-__extension__ using i128 = __int128;
+// Every quantity is held as a magnitude in detail::UInt128 and, where it can
+// be negative, a sign beside it: the same code on every compiler, the native
+// unsigned __int128 where there is one, two 64-bit limbs elsewhere.
+using u128 = detail::UInt128;
 
 constexpr int ErrorBoundLog2 = -95;
 constexpr std::uint64_t ReductionUnits = (std::uint64_t{1} << 28) + (std::uint64_t{1} << 10) + 1;
@@ -250,10 +251,13 @@ u128 MultiplyMagnitudes(u128 a, u128 b)
     return high << 4 | static_cast<std::uint64_t>(middle) >> 60;
 }
 
-i128 Multiply(i128 a, u128 b)
+// The integer nearest to (-1)^negative magnitude / 2^shift, halves upwards,
+// as a magnitude with the same sign: floor(v / 2^shift + 1/2) for the signed
+// v. A negative half rounds towards zero, so it takes one less.
+u128 RoundHalfUp(bool negative, u128 magnitude, int shift)
 {
-    const u128 magnitude = MultiplyMagnitudes(a < 0 ? static_cast<u128>(-a) : static_cast<u128>(a), b);
-    return a < 0 ? -static_cast<i128>(magnitude) : static_cast<i128>(magnitude);
+    const u128 half = u128{1} << (shift - 1);
+    return (magnitude + (negative ? half - 1 : half)) >> shift;
 }
 
 // The correctly rounded e^x of a finite x, or false when the approximation
@@ -268,35 +272,44 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     const ExpTables& tables = Tables();
     const bool negative = IsNegative(x);
 
-    // x in units of 2^-96; exact from 2^-33 up, within 2^-96 below.
+    // |x| in units of 2^-96, below 2^110; exact from 2^-33 up, within 2^-96
+    // below.
     const u128 m = x.Significand;
     const u128 magnitude = e + 33 >= 0 ? m << (e + 33) : m >> -(e + 33);
-    const i128 fixedX = negative ? -static_cast<i128>(magnitude) : static_cast<i128>(magnitude);
 
-    // k, the nearest integer to x / ln 2 or one off: 1/ln 2 in units of 2^-32
-    // against x in units of 2^-32.
-    constexpr std::int64_t InverseLn2 = 6196328019;  // 2^32 / ln 2, rounded
-    const std::int64_t x32 = static_cast<std::int64_t>(fixedX / (i128{1} << 64));
-    const i128 scaledK = i128{x32} * InverseLn2;  // k in units of 2^-64
-    const std::int64_t k = static_cast<std::int64_t>((scaledK + (i128{1} << 63)) >> 64);
+    // k, the nearest integer to x / ln 2 or one off, with the sign of x (or
+    // zero): 1/ln 2 in units of 2^-32 against |x| in units of 2^-32, below 2^46,
+    // a product below 2^79 that holds k in units of 2^-64.
+    constexpr std::uint64_t InverseLn2 = 6196328019;  // 2^32 / ln 2, rounded
+    const auto x32 = static_cast<std::uint64_t>(magnitude >> 64);
+    const auto absK = static_cast<std::uint64_t>(RoundHalfUp(negative, u128{x32} * InverseLn2, 64));
 
     // r = x - k ln 2, units of 2^-96: ln 2 to 2^-128, multiplied in two halves.
-    const auto absK = static_cast<std::uint64_t>(k < 0 ? -k : k);
+    // k may overshoot x / ln 2, so r can have either sign.
     const u128 kLn2 = ((u128{absK} * static_cast<std::uint64_t>(tables.Ln2 >> 64)) << 32)
         + ((u128{absK} * static_cast<std::uint64_t>(tables.Ln2)) >> 32);
-    const i128 r = fixedX - (k < 0 ? -static_cast<i128>(kLn2) : static_cast<i128>(kLn2));
+    const bool rNegative = magnitude >= kLn2 ? negative : !negative;
+    const u128 r = magnitude >= kLn2 ? magnitude - kLn2 : kLn2 - magnitude;
 
-    // j = r * 64 rounded, t = r - j / 64, now in units of 2^-124.
-    const i128 j = (r + (i128{1} << 89)) >> 90;
-    if (j < -TableSpan || j > TableSpan)
+    // j = r * 64 rounded, with the sign of r; t = r - j / 64, now in units of
+    // 2^-124, at most 2^117.
+    const u128 absJ = RoundHalfUp(rNegative, r, 90);
+    if (absJ > TableSpan)
         return false;
-    const i128 t = (r - j * (i128{1} << 90)) * (i128{1} << 28);
+    const int j = rNegative ? -static_cast<int>(static_cast<std::uint64_t>(absJ))
+                            : static_cast<int>(static_cast<std::uint64_t>(absJ));
+    const u128 jUnits = absJ << 90;
+    const bool tNegative = r >= jUnits ? rNegative : !rNegative;
+    const u128 t = (r >= jUnits ? r - jUnits : jUnits - r) << 28;
 
-    // e^t = sum of t^n / n!, by Horner's rule.
-    i128 sum = static_cast<i128>(tables.Coefficients[TaylorTerms]);
-    for (int n = TaylorTerms - 1; n >= 0; --n)
-        sum = static_cast<i128>(tables.Coefficients[n]) + Multiply(t, static_cast<u128>(sum));
-    const u128 p = MultiplyMagnitudes(static_cast<u128>(sum), tables.Exponentials[j + TableSpan]);
+    // e^t = sum of t^n / n!, by Horner's rule; every partial sum is positive,
+    // and each product is truncated towards zero.
+    u128 sum = tables.Coefficients[TaylorTerms];
+    for (int n = TaylorTerms - 1; n >= 0; --n) {
+        const u128 product = MultiplyMagnitudes(t, sum);
+        sum = tNegative ? tables.Coefficients[n] - product : tables.Coefficients[n] + product;
+    }
+    const u128 p = MultiplyMagnitudes(sum, tables.Exponentials[j + TableSpan]);
 
     // The 64 bits from the leading one down, and the decision on the rest.
     const int lead = 127 - detail::CountLeadingZeros(p);
@@ -308,6 +321,7 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     const u128 half = u128{1} << (shift - 1);
     if ((rest > half ? rest - half : half - rest) <= Margin)
         return false;  // too close to call
+    const std::int64_t k = negative ? -static_cast<std::int64_t>(absK) : static_cast<std::int64_t>(absK);
     std::int64_t biased = k + (lead - 124) + Bias;
     // Margin rules out a tie.
     if (RoundsUp(significand, rest, half) && ++significand == 0) {
@@ -319,13 +333,6 @@ bool FastExp(ExtendedBits x, ExtendedBits& result)
     result = Pack(false, static_cast<int>(biased), significand);
     return true;
 }
-#else
-// Without a 128-bit integer type MPFR computes every exponential.
-bool FastExp(ExtendedBits, ExtendedBits&)
-{
-    return false;
-}
-#endif
 
 }  // namespace
 
@@ -344,7 +351,8 @@ ExtendedBits LnBits(ExtendedBits x)
     if (const auto special = LnOfSpecialOperand(x))
         return *special;
     // The calculator takes ln of one stored constant on every press: the
-    // last argument and its logarithm are kept.
+    // last argument and its logarithm are kept. MPFR's logarithm would more
+    // than double the cost of a press (bench/run-calc).
     thread_local ExtendedBits lastArgument{0, 0}, lastResult{0, 0};
     if (!(x == lastArgument)) {
         lastResult = Evaluate(x, mpfr_log);

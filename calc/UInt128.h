@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// A 128-bit unsigned integer for the software double-extended type: the
-// compiler's unsigned __int128 where it has one, otherwise two 64-bit limbs
-// with the few operations the type needs. HOPSUMW_PORTABLE_UINT128=1 forces the
-// limbs, so that they can be tested where the native type exists.
+// A 128-bit unsigned integer for the software double-extended type and the
+// fast exp: the compiler's unsigned __int128 where it has one, otherwise two
+// 64-bit limbs with the few operations they need. HOPSUMW_PORTABLE_UINT128=1
+// forces the limbs, so that they can be tested where the native type exists.
 #pragma once
 
 #include <bit>
@@ -83,6 +83,7 @@ public:
     friend constexpr bool operator!=(UInt128 a, UInt128 b) { return !(a == b); }
     friend constexpr bool operator<(UInt128 a, UInt128 b) { return a.High != b.High ? a.High < b.High : a.Low < b.Low; }
     friend constexpr bool operator>(UInt128 a, UInt128 b) { return b < a; }
+    friend constexpr bool operator<=(UInt128 a, UInt128 b) { return !(b < a); }
     friend constexpr bool operator>=(UInt128 a, UInt128 b) { return !(a < b); }
     // Shift-and-subtract long division: slow, but only where the compiler
     // has no 128-bit type.

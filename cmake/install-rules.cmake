@@ -34,7 +34,8 @@ endforeach()
 install(FILES ${HOPSUMW_PACKAGING_DIR}/icons/hopsumw.svg
         DESTINATION ${HOPSUMW_ICON_DIR}/scalable/apps RENAME ${HOPSUMW_APP_ID}.svg)
 
-# The manual page and the package's changelog, compressed as Debian wants
+# The manual page (with README.md's list of what surprises people,
+# cmake/user-docs.cmake) and the package's changelog, compressed as Debian wants
 # them: gzip at its best compression, with no file name or time stamp
 # inside, so that the same source gives the same bytes. The program's target
 # depends on them, so building only `hopsumw` leaves `cmake --install` with
@@ -72,7 +73,7 @@ install(FILES ${HOPSUMW_PACKAGING_DIR}/copyright
 # The README for the program's users, not the developers' one, which speaks of
 # scripts/ and .ci/, which the package does not hold. The manual page sends
 # readers to it for where to report problems.
-install(FILES ${HOPSUMW_PACKAGING_DIR}/README.user.md
+install(FILES ${HOPSUMW_USER_README}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
 
 # The Debian package. Its library dependencies are computed by dpkg-shlibdeps

@@ -4,9 +4,11 @@
 
 # Cross build for 64-bit Windows (x86_64-w64-mingw32) with Debian's MinGW-w64
 # g++ in its POSIX threads flavour; tests run under wine.
+# The presets windows and windows-release name this file; from the source
+# tree:
 #   .ci/windows-sysroot build-windows/sysroot
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-#         -DHOPSUMW_WINDOWS_SYSROOT=build-windows/sysroot
+#   HOPSUMW_WINDOWS_SYSROOT=$PWD/build-windows/sysroot cmake --preset windows
+#   cmake --build --preset windows && ctest --preset windows
 #
 # Qt, GMP and MPFR for Windows come from the folder .ci/windows-sysroot makes;
 # HOPSUMW_WINDOWS_SYSROOT names it (as a -D or an environment variable). Qt's code

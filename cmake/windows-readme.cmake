@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # Writes README.txt, the users' README as the Windows release carries it, from
-# packaging/README.user.md: without its licence header, with the sections on
-# starting the program and on its licence told for Windows (how to start and
-# uninstall it, where the licences are), and with CRLF line ends, which every
-# Notepad shows as lines.
+# the one cmake/user-docs.cmake made (build folder, doc/README.user.md):
+# without its licence header, with the sections on starting the program and
+# on its licence told for Windows (how to start and uninstall it, where the
+# licences are), and with CRLF line ends, which every Notepad shows as lines.
 #   cmake -DIN=README.user.md -DOUT=README.txt -P windows-readme.cmake
 
 file(READ "${IN}" text)

@@ -65,16 +65,18 @@ install(DIRECTORY "${HOPSUMW_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
 # The users' README, told for Windows, with CRLF line ends.
 set(HOPSUMW_README_TXT "${PROJECT_BINARY_DIR}/README.txt")
 add_custom_command(OUTPUT "${HOPSUMW_README_TXT}"
-    COMMAND "${CMAKE_COMMAND}" -DIN=${PROJECT_SOURCE_DIR}/packaging/README.user.md
+    COMMAND "${CMAKE_COMMAND}" -DIN=${HOPSUMW_USER_README}
             -DOUT=${HOPSUMW_README_TXT} -P ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/README.user.md
+    DEPENDS ${HOPSUMW_USER_README}
             ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
     VERBATIM)
 add_custom_target(hopsumw_readme_txt ALL DEPENDS "${HOPSUMW_README_TXT}")
 install(FILES "${HOPSUMW_README_TXT}" DESTINATION .)
 
 set(CPACK_PACKAGE_NAME hopsumw)
-set(CPACK_PACKAGE_VENDOR "HOPSUMW developers")
+# The publisher as the program's version resource names it (app/hopsumw.rc.in):
+# the setup program's and the uninstaller's, and the installed-programs entry.
+set(CPACK_PACKAGE_VENDOR "The HOPSUMW developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "hopsumw-${PROJECT_VERSION}-windows-x86_64")
@@ -84,12 +86,14 @@ set(CPACK_STRIP_FILES ON)
 # The setup program, `cpack -G NSIS64`: hopsumw-<version>-windows-x86_64-setup.exe,
 # a 64-bit NSIS installer made from packaging/windows/NSIS.template.in with
 # the same files as the zip. Its licence page is LICENSE with a note on the
-# libraries' licences.
+# libraries' licences, each paragraph on one line, for the page to wrap to
+# its width; its pictures come from packaging/windows/make_setup_pictures.py.
 list(PREPEND CMAKE_MODULE_PATH "${PROJECT_SOURCE_DIR}/packaging/windows")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY HOPSUMW)
 set(CPACK_HOPSUMW_SETUP_PRODUCT HOPSUMW)
 set(CPACK_HOPSUMW_SETUP_ICON "${PROJECT_SOURCE_DIR}/ui/icons/hopsumw.ico")
 set(CPACK_HOPSUMW_SETUP_COPYRIGHT "Copyright (c) 2026 The HOPSUMW developers, MIT License")
+set(CPACK_HOPSUMW_SETUP_PICTURES "${PROJECT_SOURCE_DIR}/packaging/windows")
 set(CPACK_HOPSUMW_SETUP_LICENCE "${PROJECT_BINARY_DIR}/setup-licence.txt")
 file(READ "${PROJECT_SOURCE_DIR}/LICENSE" hopsumw_licence)
 string(APPEND hopsumw_licence "
@@ -97,16 +101,27 @@ HOPSUMW comes with Qt, GMP and MPFR, which are under the GNU Lesser General
 Public License. Their licence texts are in the licenses folder of the
 installed program, with SOURCES, which names the sources they were built from.
 ")
-string(REGEX REPLACE "\r?\n" "\r\n" hopsumw_licence "${hopsumw_licence}")
+# The page wraps each line to its own width: a line break inside a paragraph
+# would break the line a second time, so each paragraph becomes one line.
+string(STRIP "${hopsumw_licence}" hopsumw_licence)
+string(REGEX REPLACE "\r" "" hopsumw_licence "${hopsumw_licence}")
+string(REGEX REPLACE "[ \t]*\n[ \t]*\n[ \t\n]*" "\r" hopsumw_licence "${hopsumw_licence}")
+string(REGEX REPLACE "[ \t]*\n[ \t]*" " " hopsumw_licence "${hopsumw_licence}")
+string(REPLACE "\r" "\r\n\r\n" hopsumw_licence "${hopsumw_licence}")
+string(APPEND hopsumw_licence "\r\n")
 file(WRITE "${CPACK_HOPSUMW_SETUP_LICENCE}" "${hopsumw_licence}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/windows-cpack-options.cmake")
 
-# Signing: cmake/sign-windows signs the staged hopsumw.exe before either
-# package is made, and the setup program's makensis signs the setup program
-# and its uninstaller, when HOPSUMW_SIGN_PKCS12 and HOPSUMW_SIGN_PASSWORD_FILE
-# are set where cpack runs.
+# Signing: cmake/sign-windows signs every staged program and DLL before
+# either package is made, and the setup program's makensis signs the setup
+# program and its uninstaller, when HOPSUMW_SIGN_PKCS12 and
+# HOPSUMW_SIGN_PASSWORD_FILE are set where cpack runs; once a package is made,
+# cpack says how many files were signed, or that none was.
 set(CPACK_HOPSUMW_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/sign-windows")
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake")
+set(CPACK_HOPSUMW_DESCRIBE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/windows-describe")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake"
+                            "${PROJECT_SOURCE_DIR}/cmake/windows-setup-files.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-signed-report.cmake")
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
 endif()

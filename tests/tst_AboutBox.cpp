@@ -5,8 +5,9 @@
 // The About box as a user meets it: what it shows, the keys that close it and
 // those that do not, where it reappears, and how it sits over the main window.
 #include "About.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
+#include "WindowLayouts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -278,20 +279,11 @@ void TestAboutBox::controls_data()
     // The dialog's own font, and the labels' 8-point one.
     const char* const dialogFont = "Liberation Sans, 13 px, bold";
     const char* const labelFont = "Liberation Sans, 11 px, bold";
-    auto row = [](const char* name, const char* parent, int l, int t, int w, int h,
-                  const QString& text, const char* font) {
-        QTest::newRow(name) << parent << QRect(l, t, w, h) << text << font;
-    };
-    row("Panel1", "AboutBox", 8, 8, 281, 161, QString(), dialogFont);
-    row("ProgramIcon", "Panel1", 8, 8, 65, 57, QString(), dialogFont);
-    row("Name", "Panel1", 88, 16, 83, 13, QStringLiteral("IBU Calculator"), labelFont);
-    row("Version", "Panel1", 88, 40, 48, 13, QStringLiteral("v" HOPSUMW_PROJECT_VERSION), labelFont);
-    row("Copyright", "Panel1", 8, 80, 114, 13, QStringLiteral("\u00a9 2026 HOPSUMW"), labelFont);
-    row("Comments", "Panel1", 8, 112, 252, 39,
-        QStringLiteral("Bitterness from the alpha acid per liter of wort, times a utilization "
-                       "that falls with gravity and rises with boil time."),
-        labelFont);
-    row("OKButton", "AboutBox", 111, 178, 77, 27, QStringLiteral("OK"), labelFont);
+    for (const TLaidOut& control : AboutBoxLayout)
+        QTest::newRow(control.Name)
+            << QString::fromLatin1(control.Parent) << control.Box()
+            << (control.Text ? QString::fromUtf8(control.Text) : QStringLiteral("v" HOPSUMW_PROJECT_VERSION))
+            << (control.LabelFont ? labelFont : dialogFont);
 }
 
 // Each control of the dialog against its layout: parent, place and size,

@@ -6,8 +6,8 @@
 // and shows, and the error box for an error that escapes a handler.
 #include "About.h"
 #include "App.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QClipboard>
 #include <QFileInfo>

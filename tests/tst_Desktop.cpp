@@ -9,8 +9,8 @@
 // the screen under openbox.
 #include "About.h"
 #include "App.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -431,24 +431,49 @@ void TestDesktop::aboutBoxIsCentredByItsFrame()
 }
 
 // The window's outer frame on the X server, in its pixels, at the desktop's
-// text scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set): at 100,44
-// and 520 x 375 at 96 DPI, the size grown once by the ratio of the text
-// height to 16 px and the place not at all, whether Qt scales by a device
-// pixel ratio or the window scales its controls itself. At 110 DPI the text
-// is 18 px high, and 18/16 is not 110/96. Under a window manager the frame is
-// the one it announces around the window; without one the window is its own
-// frame.
+// text scale (HOPSUMW_TEST_XFT_DPI, the Xft.dpi the session set) on the
+// session's screen (HOPSUMW_TEST_SCREEN, 1024 x 768 unless the session chose
+// another; HOPSUMW_TEST_PANEL_TOP when openbox keeps that many pixels at its
+// top free, as for a panel): at 100,44 and 520 x 375 at 96 DPI, the size grown once by the
+// ratio of the text height to 16 px and the place not at all, whether Qt
+// scales by a device pixel ratio or the window scales its controls itself.
+// At 110 DPI the text is 18 px high, and 18/16 is not 110/96. A frame that
+// would run past the screen's available area moves up and left just enough
+// to fit, one under the panel moves down below it, and one wider or higher
+// than the area starts at its edge and is cut to it. Under a
+// window manager the frame is the one it announces around the window;
+// without one the window is its own frame.
 void TestDesktop::windowFollowsTheTextScale()
 {
     const int dpi = qEnvironmentVariableIsSet("HOPSUMW_TEST_XFT_DPI")
         ? qEnvironmentVariableIntValue("HOPSUMW_TEST_XFT_DPI")
         : 96;
-    const QHash<int, QString> sizes{{96, QStringLiteral("520x375")},
-                                    {110, QStringLiteral("585x422")},
-                                    {120, QStringLiteral("650x469")},
-                                    {144, QStringLiteral("780x563")},
-                                    {192, QStringLiteral("1040x750")}};
-    QVERIFY2(sizes.contains(dpi), "no size for this DPI");
+    const QString screen = qEnvironmentVariableIsSet("HOPSUMW_TEST_SCREEN")
+        ? qEnvironmentVariable("HOPSUMW_TEST_SCREEN")
+        : QStringLiteral("1024x768");
+    const QHash<QString, QString> frames{
+        {QStringLiteral("96 1024x768"), QStringLiteral("100,44 520x375")},
+        {QStringLiteral("110 1024x768"), QStringLiteral("100,44 585x422")},
+        {QStringLiteral("120 1024x768"), QStringLiteral("100,44 650x469")},
+        {QStringLiteral("144 1024x768"), QStringLiteral("100,44 780x563")},
+        // 1040 x 750 at 100,44 would end at 1140,794: as wide as the screen, 18 px up.
+        {QStringLiteral("192 1024x768"), QStringLiteral("0,18 1024x750")},
+        // 780 x 563 at 100,44 would end at 880,607: 80 px left, 7 px up.
+        {QStringLiteral("144 800x600"), QStringLiteral("20,37 780x563")},
+        // 850 px are 566.67 of Qt's at a ratio of 1.5, which it rounds to 567,
+        // 850.5 px: the frame still ends on the screen's last pixel.
+        {QStringLiteral("144 850x600"), QStringLiteral("70,37 780x563")},
+        // 1040 x 750 is larger than the screen both ways.
+        {QStringLiteral("192 800x600"), QStringLiteral("0,0 800x600")},
+        // The available area is 1024 x 708 at 0,60.
+        {QStringLiteral("144 1024x768 panel 60"), QStringLiteral("100,60 780x563")},
+        {QStringLiteral("192 1024x768 panel 60"), QStringLiteral("0,60 1024x708")}};
+    QString run = QStringLiteral("%1 %2").arg(dpi).arg(screen);
+    if (qEnvironmentVariableIsSet("HOPSUMW_TEST_PANEL_TOP"))
+        run += QStringLiteral(" panel ") + qEnvironmentVariable("HOPSUMW_TEST_PANEL_TOP");
+    QVERIFY2(frames.contains(run), qPrintable(QStringLiteral("no frame for %1").arg(run)));
+    const QString root = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    QCOMPARE(QRegularExpression(QStringLiteral("-geometry (\\d+x\\d+)")).match(root).captured(1), screen);
     const bool framed = WindowManagerRuns();
     const QString window = QString::number(IBU_Calculator->winId());
     auto outerFrame = [&] {
@@ -474,7 +499,7 @@ void TestDesktop::windowFollowsTheTextScale()
             .arg(number("Width") + frame.left() + frame.right())
             .arg(number("Height") + frame.top() + frame.bottom());
     };
-    QTRY_COMPARE_WITH_TIMEOUT(outerFrame(), QStringLiteral("100,44 ") + sizes.value(dpi), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(outerFrame(), frames.value(run), 5000);
 }
 
 void TestDesktop::boxesOfferNeitherMinimizeNorMaximize_data()

@@ -121,6 +121,22 @@ void tst_FormatIBU::text_data()
     row("just below 10^36", Nearest("9.999999999999999e35"), "999999999999999900000000000000000000.0");
     row("10^36 is scientific", Nearest("1e36"), " 1.00000000000000000E+0036");
     row("negative scientific", Nearest("-1.5e40"), "-1.50000000000000000E+0040");
+    // Beyond the stored range, where the decimal exponent estimate
+    // floor(b * 19728 / 65536) turns, and where it is one too low and the
+    // correction takes over. The texts were worked out on exact fractions in
+    // Python (tests/reference/format-exponent.py).
+    row("2^289, the last binade before the estimate turns", testvalues::Pow2(289), " 9.94646472819573284E+0086");
+    row("2^290, where it turns", testvalues::Pow2(290), " 1.98929294563914657E+0087");
+    row("just below 2^290, the estimate one too low", testvalues::Pattern(0x4120, 0xFFFFFFFFFFFFFFFF),
+        " 1.98929294563914657E+0087");
+    row("10 units below 10^87, the estimate right", testvalues::Pattern(0x4120, 0x80B05E5AC60B616F),
+        " 9.99999999999999999E+0086");
+    row("the first value from 10^87, the estimate one too low", testvalues::Pattern(0x4120, 0x80B05E5AC60B6179),
+        " 1.00000000000000000E+0087");
+    row("2^2073, where it turns with one rounding", testvalues::Pow2(2073), " 1.08437878266339235E+0624");
+    row("the largest extended value, the estimate one too low", testvalues::Pattern(0x7FFE, 0xFFFFFFFFFFFFFFFF),
+        " 1.18973149535723176E+4932");
+    row("negative, just below -2^290", testvalues::Pattern(0xC120, 0xFFFFFFFFFFFFFFFF), "-1.98929294563914657E+0087");
 }
 
 void tst_FormatIBU::text()

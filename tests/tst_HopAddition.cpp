@@ -10,6 +10,7 @@
 #include "Real48.h"
 #include "Real48Bytes.h"
 #include "Transcendental.h"
+#include "X87ControlWord.h"
 
 #include <QTest>
 
@@ -68,29 +69,16 @@ constexpr ForeignControl ForeignControls[] = {
     {"53-bit precision rounding up", 53, FE_UPWARD},
 };
 
-#if defined(__x86_64__) || defined(__i386__)
-std::uint16_t X87Control()
-{
-    std::uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    return control;
-}
-
-void SetX87Control(std::uint16_t control)
-{
-    asm volatile("fldcw %0" : : "m"(control));
-}
-#endif
-
 // The rounding mode everywhere (x87 and SSE), and the x87's precision.
 // Returns the x87 control word set, or 0 where there is no x87.
 std::uint16_t Apply(const ForeignControl& control)
 {
     std::fesetround(control.Rounding);
 #if defined(__x86_64__) || defined(__i386__)
+    using namespace x87control;
     const std::uint16_t precision = control.PrecisionBits == 24 ? 0x000 : control.PrecisionBits == 53 ? 0x200 : 0x300;
-    const std::uint16_t word = std::uint16_t((X87Control() & ~0x300) | precision);
-    SetX87Control(word);
+    const std::uint16_t word = std::uint16_t((Control() & ~PrecisionField) | precision);
+    SetControl(word);
     return word;
 #else
     return 0;
@@ -101,7 +89,7 @@ void RestoreDefaultControl()
 {
     std::fesetround(FE_TONEAREST);
 #if defined(__x86_64__) || defined(__i386__)
-    SetX87Control(std::uint16_t(X87Control() | 0x300));
+    x87control::SetControl(std::uint16_t(x87control::Control() | x87control::PrecisionField));
 #endif
 }
 
@@ -233,7 +221,7 @@ void tst_HopAddition::brewWhateverTheCallersControl()
         const Extended lnBase = calc::Ln(calc::ToExtended(gravityBase));
         const Extended parsed = calc::ParseField("1.050");
 #if defined(__x86_64__) || defined(__i386__)
-        const std::uint16_t after = X87Control();
+        const std::uint16_t after = x87control::Control();
 #else
         const std::uint16_t after = 0;
 #endif

@@ -5,11 +5,13 @@
 // The main window driven as a user drives it: mouse clicks on its controls and
 // key presses delivered through its native window to whatever has the focus.
 #include "About.h"
-#include "CalculatorState.h"
 #include "FloatError.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
+#include "RunsApart.h"
+#include "StateAndWindows.h"
+#include "WindowLayouts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,12 +37,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
-// The error path the application installs: an error that ends a handler
-// goes to the handler error sink, which the application makes its error box
-// and these tests a record of the message.
+// The error path the application gives the window: an error that ends a
+// handler goes to the window's error sink, which the application makes its
+// error box and these tests a record of the message.
 QString LastFloatError;
 int HandlerErrors = 0;
 
@@ -50,6 +54,27 @@ void RecordHandlerError(const std::exception& error)
         ? QString::fromLatin1(error.what())
         : QStringLiteral("not an arithmetic fault: ") + QString::fromLatin1(error.what());
 }
+
+// Qt's warnings while it lives, recorded in place of being logged.
+class TWarningRecord {
+public:
+    TWarningRecord() : Before(qInstallMessageHandler(Record)) { Current = this; }
+    ~TWarningRecord()
+    {
+        qInstallMessageHandler(Before);
+        Current = nullptr;
+    }
+    QStringList Warnings;
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && Current)
+            Current->Warnings << message;
+    }
+    static inline TWarningRecord* Current = nullptr;
+    const QtMessageHandler Before;
+};
 
 }  // namespace
 
@@ -94,6 +119,8 @@ private slots:
     void noFocusAfterCalculate();
     void handlerErrorIsCaughtInTheHandler_data();
     void handlerErrorIsCaughtInTheHandler();
+    void handlerErrorWithoutASinkGoesToStandardError_data();
+    void handlerErrorWithoutASinkGoesToStandardError();
     void selectAllOnFocus_data();
     void selectAllOnFocus();
     void resultBoxesCopyButDoNotChange();
@@ -140,10 +167,12 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    if (RunsApart())
+        QSKIP("ctest runs it in an entry of its own");
     LastFloatError.clear();
     HandlerErrors = 0;
     QApplication::clipboard()->clear();
-    Window = std::make_unique<TIBU_Calculator>();
+    Window = std::make_unique<TIBU_Calculator>(RecordHandlerError);
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
@@ -921,6 +950,62 @@ void TestMainWindow::handlerErrorIsCaughtInTheHandler()
     QCOMPARE(State(), QStringLiteral("1|5|60|1265|5 ->  / , EDE, focus CalculateButton"));
 }
 
+// A window with no sink, or whose sink fails in turn, still keeps the error
+// inside the handler's call: the message, and the sink's own, are written
+// as warnings, which reach standard error, and the click goes on to the end.
+void TestMainWindow::handlerErrorWithoutASinkGoesToStandardError_data()
+{
+    QTest::addColumn<bool>("failingSink");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("no sink, gravity 1265")
+        << false << "Q=1 A=5 T=60 G=1265 V=5" << "1|5|60|1265|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Invalid floating point operation"};
+    QTest::newRow("no sink, pasted 2E38")
+        << false << "Q^2E38 A=5 T=60 G=1.050 V=5" << "2E38|5|60|1.050|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Floating point overflow"};
+    QTest::newRow("a sink that fails")
+        << true << "Q=1 A=5 T=60 G=1265 V=5" << "1|5|60|1265|5 ->  / , EDE, focus CalculateButton"
+        << QStringList{"hopsumw: Invalid floating point operation", "hopsumw: the error box did not open"};
+}
+
+void TestMainWindow::handlerErrorWithoutASinkGoesToStandardError()
+{
+    QFETCH(bool, failingSink);
+    QFETCH(QString, fields);
+    QFETCH(QString, state);
+    QFETCH(QStringList, warnings);
+
+    THandlerErrorSink sink;
+    int sinkCalls = 0;
+    if (failingSink)
+        sink = [&sinkCalls](const std::exception&) {
+            ++sinkCalls;
+            throw std::runtime_error("the error box did not open");
+        };
+    Window = std::make_unique<TIBU_Calculator>(sink);
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Run(fields);
+
+    int laterConnection = 0;
+    connect(Window->CalculateButton, &QPushButton::clicked, this, [&laterConnection] { ++laterConnection; });
+    QStringList seen;
+    {
+        TWarningRecord record;
+        Run("!Calculate");
+        seen = record.Warnings;
+    }
+    QCOMPARE(seen, warnings);
+    QCOMPARE(sinkCalls, failingSink ? 1 : 0);
+    QCOMPARE(HandlerErrors, 0);
+    QCOMPARE(laterConnection, 1);
+    QCOMPARE(State(), state);
+}
+
 void TestMainWindow::noFocusAfterCalculate()
 {
     Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
@@ -1114,43 +1199,63 @@ void TestMainWindow::aboutFocus()
 
 void TestMainWindow::toolTips_data()
 {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("tip");
 
-    QTest::newRow("Calculate") << "CalculateButton" << "Calculate IBUs contributed by current data";
-    QTest::newRow("Continue when enabled") << "ContinueButton" << "Enter new data for another hop addition";
-    QTest::newRow("Continue when disabled") << "ContinueButton" << "";
-    QTest::newRow("Reset") << "ResetButton" << "Reset all values to zero to start over";
-    QTest::newRow("About") << "AboutButton" << "Show About Box";
-    QTest::newRow("Exit") << "ExitButton" << "Quit the program";
-    QTest::newRow("quantity field") << "EditQuantity" << "";
-    QTest::newRow("result box") << "ThisAdditionIBU" << "";
+    const QString calculated = QStringLiteral("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    QTest::newRow("Calculate") << "" << "CalculateButton" << true << "Calculate IBUs contributed by current data";
+    QTest::newRow("Calculate when disabled") << calculated << "CalculateButton" << false << "";
+    QTest::newRow("Continue when enabled") << calculated << "ContinueButton" << true << "Enter new data for another hop addition";
+    QTest::newRow("Continue when disabled") << "" << "ContinueButton" << false << "";
+    QTest::newRow("Reset") << "" << "ResetButton" << true << "Reset all values to zero to start over";
+    QTest::newRow("Reset when disabled") << "!Reset" << "ResetButton" << false << "";
+    QTest::newRow("About") << "" << "AboutButton" << true << "Show About Box";
+    QTest::newRow("Exit") << "" << "ExitButton" << true << "Quit the program";
+    QTest::newRow("quantity field") << "" << "EditQuantity" << true << "";
+    QTest::newRow("result box") << "" << "ThisAdditionIBU" << true << "";
 }
 
 // The mouse rests on the control: the tip first shows 800 ms later, never
-// sooner; a control without a tip shows none however long the mouse rests.
+// sooner; a disabled button or a control without a tip shows none however
+// long the mouse rests. Qt's own wake-up timer may fire a little before the
+// full delay, so such a control is also asked for its tip outright once the
+// mouse has rested 1000 ms on it, and still shows none.
 // Each row starts in a fresh, activated window, which ends the quick re-show
 // period of an earlier row's tip.
 void TestMainWindow::toolTips()
 {
+    QFETCH(QString, before);
     QFETCH(QString, button);
+    QFETCH(bool, enabled);
     QFETCH(QString, tip);
 
-    if (QTest::currentDataTag() == QByteArray("Continue when enabled"))
-        Run("Q=1 A=5 T=60 G=1.050 V=5 !Calculate");
+    Run(before);
     QWidget* control = Window->findChild<QWidget*>(button);
     QVERIFY(control);
+    QCOMPARE(control->isEnabled(), enabled);
     QTest::mouseMove(Window.get(), QPoint(2, 2));
     QElapsedTimer resting;
     QTest::mouseMove(control, control->rect().center());
     resting.start();
+    bool asked = false;
     // Measured in small steps, so that a late check under load cannot make
     // an early tip look punctual.
-    while (!QToolTip::isVisible() && resting.elapsed() < 2000)
+    while (!QToolTip::isVisible() && resting.elapsed() < 2000) {
+        if (tip.isEmpty() && !asked && resting.elapsed() >= 1000) {
+            const QPoint centre = control->rect().center();
+            QHelpEvent ask(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+            QApplication::sendEvent(control, &ask);
+            asked = true;
+        }
         QTest::qWait(5);
+    }
     const qint64 shownAfter = resting.elapsed();
     if (tip.isEmpty()) {
-        QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(QStringLiteral("\"%1\" after %2 ms")
+                                                         .arg(QToolTip::text()).arg(shownAfter)));
+        QVERIFY(asked);
     } else {
         QVERIFY(QToolTip::isVisible());
         QVERIFY2(shownAfter >= 790, qPrintable(QStringLiteral("shown after %1 ms").arg(shownAfter)));
@@ -1273,33 +1378,9 @@ void TestMainWindow::geometry_data()
     QTest::addColumn<QRect>("box");
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char* name, const char* parent, int l, int t, int w, int h, const char* text) {
-        QTest::newRow(name) << parent << QRect(l, t, w, h) << text;
-    };
-    row("DataGroupBox", "IBU_Calculator", 24, 0, 281, 193, "Data Set to Calculate");
-    row("QuantityLabel", "DataGroupBox", 29, 24, 169, 16, "Quantity of hops (ounces):");
-    row("AlphaLabel", "DataGroupBox", 104, 56, 94, 16, "Alpha acid (%):");
-    row("TimeLabel", "DataGroupBox", 48, 88, 155, 16, "Time in kettle (minutes):");
-    row("GravityLabel", "DataGroupBox", 24, 120, 178, 16, "Gravity of wort (e.g., 1.050):");
-    row("VolumeLabel", "DataGroupBox", 56, 152, 148, 16, "Final volume (gallons):");
-    row("EditQuantity", "DataGroupBox", 208, 24, 57, 25, "");
-    row("EditAlpha", "DataGroupBox", 208, 56, 57, 25, "");
-    row("EditTime", "DataGroupBox", 208, 88, 57, 25, "");
-    row("EditGravity", "DataGroupBox", 208, 120, 57, 25, "");
-    row("EditVolume", "DataGroupBox", 208, 152, 57, 25, "");
-    row("MeasurementBox", "IBU_Calculator", 24, 200, 177, 65, "Measurement");
-    row("USButton", "MeasurementBox", 16, 16, 113, 17, "U.S.");
-    row("MetricButton", "MeasurementBox", 16, 40, 113, 17, "Metric");
-    row("IBUsThisAddition", "IBU_Calculator", 256, 208, 120, 16, "IBUs this addition:");
-    row("IBUsTotal", "IBU_Calculator", 304, 240, 72, 16, "Total IBUs:");
-    row("ThisAdditionIBU", "IBU_Calculator", 384, 200, 49, 25, "");
-    row("CumulativeIBU", "IBU_Calculator", 384, 232, 49, 25, "");
-    row("ButtonBox", "IBU_Calculator", 24, 272, 401, 49, "");
-    row("CalculateButton", "ButtonBox", 16, 16, 65, 25, "Calculate");
-    row("ContinueButton", "ButtonBox", 94, 16, 65, 25, "Continue");
-    row("ResetButton", "ButtonBox", 172, 16, 65, 25, "Reset");
-    row("AboutButton", "ButtonBox", 250, 16, 65, 25, "About");
-    row("ExitButton", "ButtonBox", 328, 16, 57, 25, "Exit");
+    for (const TLaidOut& control : MainWindowLayout)
+        QTest::newRow(control.Name) << QString::fromLatin1(control.Parent) << control.Box()
+                                    << QString::fromUtf8(control.Text);
 }
 
 // Each control against the layout, before and after the window is resized.
@@ -1340,8 +1421,6 @@ void TestMainWindow::geometry()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The application installs its error box in the same place.
-    SetHandlerErrorSink(RecordHandlerError);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

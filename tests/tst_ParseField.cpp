@@ -7,11 +7,13 @@
 #include "ParseField.h"
 #include "Real48.h"
 #include "Real48Bytes.h"
+#include "X87ControlWord.h"
 
 #include <QTest>
 
 #include <cfenv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #ifdef _WIN32
 #include <float.h>
@@ -37,21 +39,20 @@ int UnmaskedIn(unsigned control)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The x87 masks: invalid is bit 0, division by zero bit 2, overflow bit 3.
 int X87Unmasked()
 {
-    std::uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    return ((control & 0x8) ? 0 : FE_OVERFLOW) | ((control & 0x1) ? 0 : FE_INVALID)
-        | ((control & 0x4) ? 0 : FE_DIVBYZERO);
+    using namespace x87control;
+    const std::uint16_t control = Control();
+    return ((control & OverflowMask) ? 0 : FE_OVERFLOW) | ((control & InvalidMask) ? 0 : FE_INVALID)
+        | ((control & ZeroDivideMask) ? 0 : FE_DIVBYZERO);
 }
 
 void SetX87Masks(bool masked)
 {
-    std::uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    control = masked ? std::uint16_t(control | 0xD) : std::uint16_t(control & ~0xD);
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+    using namespace x87control;
+    constexpr std::uint16_t masks = InvalidMask | ZeroDivideMask | OverflowMask;
+    const std::uint16_t control = Control();
+    SetControl(masked ? std::uint16_t(control | masks) : std::uint16_t(control & ~masks));
 }
 #endif
 
@@ -116,6 +117,7 @@ private slots:
     void exponentLimit_data();
     void exponentLimit();
     void everyTypedText();
+    void environmentIsRestored_data();
     void environmentIsRestored();
     void noFlagsLeftBehind_data();
     void noFlagsLeftBehind();
@@ -184,6 +186,9 @@ void tst_ParseField::grammar_data()
     row("2E38", testvalues::Pattern(0x407E, 0x96769950B50D88F4));
     row("1e33", testvalues::Pattern(0x406C, 0xC5371912364CE306));
     row("1e-33", testvalues::Pattern(0x3F91, 0xA6274BBDD0FADD61));
+    // The order of the factors is fixed: 10^41 = 10 * 10^8 * 10^32 lowest first;
+    // highest first it would end in ...37BF.
+    row("1e41", testvalues::Pattern(0x4087, 0x92EFD1B8D0CF37BE));
     row("123e-20", Nearest("123e-20"));  // 10^20 = 10^4 * 10^16 is exact
     row("1e4932", testvalues::Pattern(0x7FFE, 0xD72CB2A95C7EF6CD));  // still inside the range
     row("1e4933", zero);    // overflows it
@@ -280,29 +285,57 @@ void tst_ParseField::everyTypedText()
 }
 
 // The parse runs in the default environment whatever the caller set, and
-// leaves the caller's rounding mode and flags as they were.
+// leaves the caller's rounding mode as it was and no flag raised, not even one
+// the caller had raised: a caller rounding upward takes the path that sets up
+// the environment and restores it, one rounding to nearest the path that only
+// clears the flags. On both working types; the software type has no
+// floating-point state of its own, and the flags are the host's.
+void tst_ParseField::environmentIsRestored_data()
+{
+    QTest::addColumn<bool>("software");
+    QTest::addColumn<int>("rounding");
+#if HOPSUMW_HAVE_X87
+    QTest::newRow("x87, rounding upward") << false << FE_UPWARD;
+    QTest::newRow("x87, rounding to nearest") << false << FE_TONEAREST;
+#endif
+    QTest::newRow("software type, rounding upward") << true << FE_UPWARD;
+    QTest::newRow("software type, rounding to nearest") << true << FE_TONEAREST;
+}
+
 void tst_ParseField::environmentIsRestored()
 {
     const bool roundingModes = RoundingModesWork();
-    std::feclearexcept(FE_ALL_EXCEPT);
-#ifdef FE_UPWARD
-    std::fesetround(FE_UPWARD);
+    QFETCH(bool, software);
+    QFETCH(int, rounding);
+    auto parse = [software](const char* text) {
+#if HOPSUMW_HAVE_X87
+        if (!software)
+            return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<long double>(text))));
 #endif
-    const Extended tenth = calc::ParseField("0.1");
-    const Extended huge = calc::ParseField("1e4940");
-    const int roundingAfter = std::fegetround();
-    const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
+        return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<calc::SoftExtended>(text))));
+    };
+    const char* const texts[] = {"0.1", "0.7", "1e41", "1e4940"};
+    QStringList got, flagsAfter, roundingAfter;
+    for (const char* text : texts) {
+        std::fesetround(rounding);
+        std::feraiseexcept(FE_INEXACT);
+        got << parse(text);
+        flagsAfter << QString::number(std::fetestexcept(FE_ALL_EXCEPT));
+        roundingAfter << QString::number(std::fegetround());
+    }
     std::fesetround(FE_TONEAREST);
+    std::feclearexcept(FE_ALL_EXCEPT);
 
-    QCOMPARE(tenth, Nearest("0.1"));  // rounded to nearest, here above 0.1
-    QCOMPARE(huge, Extended(0));
+    // To nearest: the extended value nearest 0.1 lies above it, where rounding
+    // upward would end too, that nearest 0.7 below it. The overflow gives 0.
+    QCOMPARE(got, QStringList({testvalues::Hex(Nearest("0.1")), testvalues::Hex(Nearest("0.7")),
+                               QStringLiteral("4087 92EFD1B8D0CF37BE"), QStringLiteral("0000 0000000000000000")}));
+    const auto count = static_cast<qsizetype>(std::size(texts));
+    QCOMPARE(flagsAfter, QStringList(count, QStringLiteral("0")));
     if (!roundingModes)
         QSKIP("the results were checked; this target has no rounding mode but to nearest, "
               "so none of the caller's can be kept");
-#ifdef FE_UPWARD
-    QCOMPARE(roundingAfter, FE_UPWARD);
-#endif
-    QCOMPARE(flagsAfter, 0);
+    QCOMPARE(roundingAfter, QStringList(count, QString::number(rounding)));
 }
 
 // In the default environment no flag raised by a parse is left behind.

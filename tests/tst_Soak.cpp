@@ -29,13 +29,13 @@
 // for whole additions through the window.
 #include "About.h"
 #include "App.h"
-#include "CalculatorState.h"
 #include "FloatError.h"
 #include "FormatIBU.h"
 #include "HopAddition.h"
 #include "IBU_Calculator.h"
 #include "ParseField.h"
 #include "Real48.h"
+#include "StateAndWindows.h"
 
 #include <QClipboard>
 #include <QLabel>

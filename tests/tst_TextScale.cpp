@@ -8,8 +8,9 @@
 // ratio of 2; HOPSUMW_TEST_DPI and HOPSUMW_TEST_DPR say which, so a run that
 // did not get its DPI fails instead of passing at 96.
 #include "About.h"
-#include "CalculatorState.h"
 #include "IBU_Calculator.h"
+#include "StateAndWindows.h"
+#include "WindowLayouts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -150,6 +151,8 @@ private slots:
     void aboutBoxControls();
     void windowsScaleAsAWhole_data();
     void windowsScaleAsAWhole();
+    void mainWindowStaysOnItsScreen_data();
+    void mainWindowStaysOnItsScreen();
     void resultBoxesShowTheStartOfTheirNumber();
 
 private:
@@ -209,31 +212,8 @@ void TestTextScale::fontsFollowTheDpi()
 void TestTextScale::mainWindowControls_data()
 {
     QTest::addColumn<QRect>("box");
-    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
-    row("DataGroupBox", 24, 0, 281, 193);
-    row("QuantityLabel", 29, 24, 169, 16);
-    row("AlphaLabel", 104, 56, 94, 16);
-    row("TimeLabel", 48, 88, 155, 16);
-    row("GravityLabel", 24, 120, 178, 16);
-    row("VolumeLabel", 56, 152, 148, 16);
-    row("EditQuantity", 208, 24, 57, 25);
-    row("EditAlpha", 208, 56, 57, 25);
-    row("EditTime", 208, 88, 57, 25);
-    row("EditGravity", 208, 120, 57, 25);
-    row("EditVolume", 208, 152, 57, 25);
-    row("MeasurementBox", 24, 200, 177, 65);
-    row("USButton", 16, 16, 113, 17);
-    row("MetricButton", 16, 40, 113, 17);
-    row("IBUsThisAddition", 256, 208, 120, 16);
-    row("IBUsTotal", 304, 240, 72, 16);
-    row("ThisAdditionIBU", 384, 200, 49, 25);
-    row("CumulativeIBU", 384, 232, 49, 25);
-    row("ButtonBox", 24, 272, 401, 49);
-    row("CalculateButton", 16, 16, 65, 25);
-    row("ContinueButton", 94, 16, 65, 25);
-    row("ResetButton", 172, 16, 65, 25);
-    row("AboutButton", 250, 16, 65, 25);
-    row("ExitButton", 328, 16, 57, 25);
+    for (const TLaidOut& control : MainWindowLayout)
+        QTest::newRow(control.Name) << Box(control.Left, control.Top, control.Width, control.Height);
 }
 
 // Every control at its scaled place and size; a label as wide as its caption
@@ -260,14 +240,8 @@ void TestTextScale::mainWindowControls()
 void TestTextScale::aboutBoxControls_data()
 {
     QTest::addColumn<QRect>("box");
-    auto row = [](const char* name, int l, int t, int w, int h) { QTest::newRow(name) << Box(l, t, w, h); };
-    row("Panel1", 8, 8, 281, 161);
-    row("ProgramIcon", 8, 8, 65, 57);
-    row("Name", 88, 16, 83, 13);
-    row("Version", 88, 40, 48, 13);
-    row("Copyright", 8, 80, 114, 13);
-    row("Comments", 8, 112, 252, 39);
-    row("OKButton", 111, 178, 77, 27);
+    for (const TLaidOut& control : AboutBoxLayout)
+        QTest::newRow(control.Name) << Box(control.Left, control.Top, control.Width, control.Height);
 }
 
 void TestTextScale::aboutBoxControls()
@@ -349,6 +323,56 @@ void TestTextScale::windowsScaleAsAWhole()
     const QRect exitInWindow(Window->ExitButton->mapTo(Window.get(), QPoint(0, 0)), exitButton.size());
     QVERIFY(Window->rect().contains(exitInWindow));
     QVERIFY(AboutBox->rect().contains(okButton));
+}
+
+void TestTextScale::mainWindowStaysOnItsScreen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("dpr");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("frame");
+
+    // The frame as designed is 520 x 375 at 96 DPI, 780 x 563 at 144 and
+    // 1040 x 750 at 192, at 100,44 in the screen's own pixels.
+    QTest::newRow("96 DPI on 800 x 600, fits") << 96 << 1 << QSize(800, 600) << QRect(100, 44, 520, 375);
+    QTest::newRow("144 DPI on 880 x 607, fits to the last pixel")
+        << 144 << 1 << QSize(880, 607) << QRect(100, 44, 780, 563);
+    QTest::newRow("144 DPI on 879 x 606, a pixel over each way")
+        << 144 << 1 << QSize(879, 606) << QRect(99, 43, 780, 563);
+    QTest::newRow("144 DPI on 800 x 600, 80 px left and 7 up")
+        << 144 << 1 << QSize(800, 600) << QRect(20, 37, 780, 563);
+    QTest::newRow("192 DPI on 1024 x 768, wider than the screen")
+        << 192 << 1 << QSize(1024, 768) << QRect(0, 18, 1024, 750);
+    QTest::newRow("192 DPI on 800 x 600, larger both ways")
+        << 192 << 1 << QSize(800, 600) << QRect(0, 0, 800, 600);
+    // Qt's pixels are two of the screen's: the screen is 512 x 384 of them.
+    QTest::newRow("ratio 2 on 1024 x 768, wider than the screen")
+        << 96 << 2 << QSize(1024, 768) << QRect(0, 18, 1024, 750);
+}
+
+// Where the frame at its designed place would run past the screen's
+// available area (the offscreen screen has no panels: all of it), it moves up
+// and left just enough to lie inside, and where it is larger than the area
+// it starts at the area's edge and is cut to the area's size; it stays at
+// 100,44 wherever it fits. In the screen's own pixels, whatever ratio Qt
+// scales by. HOPSUMW_TEST_SCREEN names the screen of the run.
+void TestTextScale::mainWindowStaysOnItsScreen()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, dpr);
+    QFETCH(QSize, screen);
+    QFETCH(QRect, frame);
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    const double runDpr = qEnvironmentVariableIsSet("HOPSUMW_TEST_DPR")
+        ? qEnvironmentVariable("HOPSUMW_TEST_DPR").toDouble()
+        : 1.0;
+    if (dpi != ExpectedDpi() || dpr != runDpr || size != qEnvironmentVariable("HOPSUMW_TEST_SCREEN"))
+        QSKIP("another run's row");
+
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QCOMPARE(primary->geometry().size() * primary->devicePixelRatio(), screen);
+    const QRect outer = Window->frameGeometry();
+    QCOMPARE(QRect(outer.topLeft() * dpr, outer.size() * dpr), frame);
 }
 
 // A result wider than its box shows its first digits, so that it is never

@@ -4,9 +4,9 @@
 
 #include "About.h"
 
-#include "DialogWindow.h"
+#include "BoxKeeper.h"
 #include "Fonts.h"
-#include "ScreenPixels.h"
+#include "FramePlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
@@ -181,15 +180,8 @@ void TAboutBox::setVisible(bool visible)
 
     QDialog::setVisible(visible);
 
-    // Activated once the hiding has been dealt with: until then the box still
-    // holds the focus and, being the opener's transient, makes the opener
-    // count as active already.
-    if (!visible && Opener && Opener != this) {
-        QTimer::singleShot(0, Opener, [opener = Opener] {
-            if (opener && opener->isVisible() && !QApplication::activeModalWidget())
-                opener->activateWindow();
-        });
-    }
+    if (!visible && Opener != this)
+        HandFocusBack(Opener);
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)

@@ -4,8 +4,6 @@
 
 #include "ButtonTips.h"
 
-#include "WindowStyle.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,14 +66,10 @@ void ShowButtonTip(QAbstractButton* button, QPoint pointer)
     }
 }
 
-}  // namespace
-
-void InstallButtonTipCloser(QObject* owner)
-{
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(new TToolTipCloser(owner));
-}
-
+// Answers a button's tooltip event. A disabled button shows no tip; an
+// enabled one with a tip shows it once the mouse has rested ToolTipDelay on
+// it, just below the button, and keeps it while the mouse rests there; both
+// give true. A button without a tip gives false, and the event goes on.
 bool FilterButtonTip(QAbstractButton* button, const QHelpEvent* event)
 {
     if (!button->isEnabled())
@@ -103,4 +97,33 @@ bool FilterButtonTip(QAbstractButton* button, const QHelpEvent* event)
             ShowButtonTip(pending, PendingTipPointer);
     });
     return true;
+}
+
+// Answers the buttons' tooltip events in place of Qt, which would show a tip
+// below the pointer, for a while only, and on a disabled button too.
+class TButtonTipFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && FilterButtonTip(button, static_cast<const QHelpEvent*>(event)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void InstallButtonTips(QWidget* window)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(new TToolTipCloser(window));
+    auto* tipFilter = new TButtonTipFilter(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        button->installEventFilter(tipFilter);
 }

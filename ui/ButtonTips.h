@@ -2,20 +2,22 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The push buttons' tooltips: when a tip shows, where, and what hides it.
+// The buttons' tooltips: how long the mouse rests before a tip shows, when
+// it shows, where, and what hides it.
 #pragma once
 
-class QAbstractButton;
-class QHelpEvent;
-class QObject;
+class QWidget;
 
-// From now on, for as long as owner lives, watches every event of the
-// program: a key or mouse button press anywhere hides a shown tip and drops
-// a waiting one, and every mouse move starts the mouse's rest anew.
-void InstallButtonTipCloser(QObject* owner);
+// How long the mouse must rest on a button before its tooltip shows; the
+// window's style tells Qt the same wake-up delay.
+constexpr int ToolTipDelay = 800;  // ms
 
-// Answers a button's tooltip event. A disabled button shows no tip; an
-// enabled one with a tip shows it once the mouse has rested ToolTipDelay on
-// it, just below the button, and keeps it while the mouse rests there; both
-// give true. A button without a tip gives false, and the event goes on.
-bool FilterButtonTip(QAbstractButton* button, const QHelpEvent* event);
+// Gives the buttons of window their tips, from now on and for as long as the
+// window lives; called once its buttons stand. A disabled button shows no
+// tip. An enabled one with a tip shows it once the mouse has rested
+// ToolTipDelay on it, just below the button, its left side at the pointer,
+// and keeps it while the mouse rests there: it goes when the mouse leaves or
+// a key or mouse button is pressed anywhere in the program, which also drops
+// a tip still waiting, and not after a time of its own. Every mouse move
+// anywhere starts the mouse's rest anew.
+void InstallButtonTips(QWidget* window);

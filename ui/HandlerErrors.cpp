@@ -4,18 +4,9 @@
 
 #include "HandlerErrors.h"
 
-namespace {
+#include <QtGlobal>
 
-THandlerErrorSink Sink = nullptr;
-
-}  // namespace
-
-void SetHandlerErrorSink(THandlerErrorSink sink)
+void ReportHandlerError(const std::exception& error)
 {
-    Sink = sink;
-}
-
-THandlerErrorSink HandlerErrorSink()
-{
-    return Sink;
+    qWarning("hopsumw: %s", error.what());
 }

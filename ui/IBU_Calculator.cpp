@@ -5,18 +5,19 @@
 #include "IBU_Calculator.h"
 
 #include "About.h"
+#include "BoxKeeper.h"
 #include "ButtonTips.h"
-#include "CalculatorState.h"
-#include "DialogWindow.h"
 #include "Fonts.h"
 #include "FormatIBU.h"
+#include "FramePlacement.h"
 #include "HandlerErrors.h"
 #include "HopAddition.h"
 #include "InputFilter.h"
 #include "KeyRoute.h"
 #include "Navigation.h"
 #include "ParseField.h"
-#include "ScreenPixels.h"
+#include "SelectOnFocus.h"
+#include "StateAndWindows.h"
 #include "WindowStyle.h"
 
 #include <QAccessibleWidget>
@@ -30,6 +31,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -88,15 +90,14 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 
 }  // namespace
 
-TIBU_Calculator::TIBU_Calculator(QWidget* parent)
-    : QWidget(parent, Qt::Window), Scale(TTextScale::OfScreen())
+TIBU_Calculator::TIBU_Calculator(THandlerErrorSink errorSink, QWidget* parent)
+    : QWidget(parent, Qt::Window), Scale(TTextScale::OfScreen()), ErrorSink(std::move(errorSink))
 {
     static const bool accessibleFactoryInstalled = [] {
         QAccessible::installFactory(WindowAccessible);
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    InstallButtonTipCloser(this);
     setObjectName(QStringLiteral("IBU_Calculator"));
     setWindowTitle(QStringLiteral("HOPSUMW IBU Calculator"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -131,6 +132,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         e->setAcceptDrops(false);
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->installEventFilter(inputFilter);
+        SelectAllOnFocus(e);
         return e;
     };
     auto result = [&](const char* name, int top) {
@@ -139,6 +141,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
         e->installEventFilter(inputFilter);
+        SelectAllOnFocus(e);
         return e;
     };
     auto button = [&](const char* name, int left, int width, const char* caption,
@@ -147,7 +150,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
         place(b, name, left, 16, width, 25);
         b->setToolTip(QString::fromLatin1(tip));
         b->setAutoDefault(false);
-        b->installEventFilter(inputFilter);
+        RouteButtonKeys(b);
         return b;
     };
 
@@ -172,8 +175,8 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     place(MetricButton, "MetricButton", 16, 40, 113, 17);
     USButton->setChecked(true);
     KeepTabStopOnChecked(MeasurementBox);
-    USButton->installEventFilter(inputFilter);
-    MetricButton->installEventFilter(inputFilter);
+    RouteButtonKeys(USButton);
+    RouteButtonKeys(MetricButton);
 
     IBUsThisAddition = label(this, "IBUsThisAddition", 256, 208, 120, "IBUs this addition:");
     IBUsTotal = label(this, "IBUsTotal", 304, 240, 72, "Total IBUs:");
@@ -189,6 +192,7 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     ResetButton = button("ResetButton", 172, 65, "Reset", "Reset all values to zero to start over");
     AboutButton = button("AboutButton", 250, 65, "About", "Show About Box");
     ExitButton = button("ExitButton", 328, 57, "Exit", "Quit the program");
+    InstallButtonTips(this);
 
     auto* windowStyle = new TWindowStyle(QApplication::style()->name());
     windowStyle->setParent(this);
@@ -214,31 +218,29 @@ TIBU_Calculator::TIBU_Calculator(QWidget* parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // A radio button's click handler runs only when the button becomes
-    // checked, not when the checked one is clicked again.
-    connect(USButton, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            USButtonClick();
-    });
-    connect(MetricButton, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            MetricButtonClick();
-    });
-
-    // An error ends a button's handler where it arises and goes to the
-    // handler error sink, without leaving the handler's frames.
-    auto bind = [this](QPushButton* pushButton, void (TIBU_Calculator::*handler)()) {
-        connect(pushButton, &QPushButton::clicked, this,
-                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-    };
-    bind(CalculateButton, &TIBU_Calculator::CalculateButtonClick);
-    bind(ContinueButton, &TIBU_Calculator::ContinueButtonClick);
-    bind(ResetButton, &TIBU_Calculator::ResetButtonClick);
-    bind(AboutButton, &TIBU_Calculator::AboutButtonClick);
-    bind(ExitButton, &TIBU_Calculator::ExitButtonClick);
+    connect(USButton, &QRadioButton::toggled, this, GuardedWhenChecked(&TIBU_Calculator::USButtonClick));
+    connect(MetricButton, &QRadioButton::toggled, this, GuardedWhenChecked(&TIBU_Calculator::MetricButtonClick));
+    connect(CalculateButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::CalculateButtonClick));
+    connect(ContinueButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ContinueButtonClick));
+    connect(ResetButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ResetButtonClick));
+    connect(AboutButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::AboutButtonClick));
+    connect(ExitButton, &QPushButton::clicked, this, Guarded(&TIBU_Calculator::ExitButtonClick));
 
     EditQuantity->setFocus();
     FormCreate();
+}
+
+std::function<void()> TIBU_Calculator::Guarded(void (TIBU_Calculator::*handler)())
+{
+    return [this, handler] { RunHandler(ErrorSink, [this, handler] { (this->*handler)(); }); };
+}
+
+std::function<void(bool)> TIBU_Calculator::GuardedWhenChecked(void (TIBU_Calculator::*handler)())
+{
+    return [run = Guarded(handler)](bool checked) {
+        if (checked)
+            run();
+    };
 }
 
 // A caption change resizes the label from its fixed left edge; the field it
@@ -388,13 +390,8 @@ void TIBU_Calculator::ResetButtonClick()
 void TIBU_Calculator::AboutButtonClick()
 {
     const auto closed = [this] {
-        if (AboutBox) {
-            // A box without a parent window does not hand the activation
-            // back by itself when it closes. The window may have been
-            // minimized while the box was open; it comes back first.
-            RestoreFromMinimized(this);
-            activateWindow();
-        }
+        if (AboutBox)
+            HandFocusBack(this);
         if (!AllFieldsFilled())
             EditQuantity->setFocus();
     };

@@ -5,9 +5,12 @@
 // The main window: five inputs, the unit choice, the two results and five buttons.
 #pragma once
 
+#include "HandlerErrors.h"
 #include "TextScale.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +21,9 @@ class QRadioButton;
 class TIBU_Calculator : public QWidget {
     Q_OBJECT
 public:
-    explicit TIBU_Calculator(QWidget* parent = nullptr);
+    // An error that ends one of the window's handlers goes to errorSink;
+    // with none, it is reported on standard error (ReportHandlerError).
+    explicit TIBU_Calculator(THandlerErrorSink errorSink = {}, QWidget* parent = nullptr);
 
     // The controls, each also reachable by its object name.
     QGroupBox* DataGroupBox;
@@ -49,7 +54,7 @@ public:
 private:
     // The handlers: the window's OnCreate, the five fields' OnKeyPress, the
     // five buttons' OnClick and the two radio buttons'. The constructor runs
-    // them for its controls' signals; none is a slot.
+    // them for its controls' signals, each through Guarded; none is a slot.
     void FormCreate();
     void EditQuantityKeyPress(QChar& Key);
     void EditAlphaKeyPress(QChar& Key);
@@ -63,6 +68,13 @@ private:
     void ExitButtonClick();
     void USButtonClick();
     void MetricButtonClick();
+
+    // The handler run so that an error that ends it goes to the error sink
+    // without leaving the handler's frames; for a radio button, run only
+    // when the button becomes checked, not when the checked one is clicked
+    // again.
+    std::function<void()> Guarded(void (TIBU_Calculator::*handler)());
+    std::function<void(bool checked)> GuardedWhenChecked(void (TIBU_Calculator::*handler)());
 
     void SetCaption(QLabel* label, const QString& caption);
 
@@ -79,6 +91,7 @@ private:
 
     // The desktop's text scale, fixed when the window is built.
     const TTextScale Scale;
+    const THandlerErrorSink ErrorSink;
 };
 
 // True for the characters a number field accepts as typed: the digits, the

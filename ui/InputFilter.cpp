@@ -5,32 +5,22 @@
 #include "InputFilter.h"
 
 #include "Browser.h"
-#include "ButtonTips.h"
 #include "KeyRoute.h"
-#include "Navigation.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <utility>
 
 namespace {
 
-// The kind of control whose key the filter sees.
-TKeyTarget KeyTarget(const QObject* watched)
+// The kind of field whose key the filter sees: an input field, or a result
+// box, which is read-only.
+TKeyTarget KeyTarget(const QLineEdit* edit)
 {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly())
-        return TKeyTarget::NumberField;
-    if (qobject_cast<const QRadioButton*>(watched))
-        return TKeyTarget::RadioButton;
-    if (qobject_cast<const QPushButton*>(watched))
-        return TKeyTarget::PushButton;
-    return TKeyTarget::Other;
+    return edit->isReadOnly() ? TKeyTarget::Other : TKeyTarget::NumberField;
 }
 
 }  // namespace
@@ -43,15 +33,16 @@ TInputFilter::TInputFilter(QObject* owner, TKeyPressHandler keyPress)
 bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!edit)
+        return QObject::eventFilter(watched, event);
 
     switch (event->type()) {
     case QEvent::KeyPress: {
-        // KeyRoute decides what the key means to the control; it is carried out here.
+        // KeyRoute decides what the key means to the field; it is carried out here.
         auto* key = static_cast<QKeyEvent*>(event);
 #ifdef Q_OS_WASM
         // A browser has its own paste, and the page its own clipboard.
-        if (KeyTarget(watched) == TKeyTarget::NumberField) {
+        if (edit && !edit->isReadOnly()) {
             if (IsBrowserPaste(key)) {
                 edit->paste();
                 return true;
@@ -62,44 +53,20 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
             }
         }
 #endif
-        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(watched)});
+        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(edit)});
         switch (route.Action) {
         case TKeyAction::Character:
             return FilterInputKey(edit, key, route.Key);
-        case TKeyAction::PassThrough:
-            break;
         case TKeyAction::Drop:
             return true;
-        case TKeyAction::LeaveGroupForward:
-        case TKeyAction::LeaveGroupBackward:
-            LeaveRadioGroup(button, route.Action == TKeyAction::LeaveGroupForward);
-            return true;
-        case TKeyAction::Press:
-            static_cast<QPushButton*>(button)->click();
-            return true;
-        case TKeyAction::FocusNext:
-        case TKeyAction::FocusPrevious:
-            FocusSibling(button, route.Action == TKeyAction::FocusNext ? 1 : -1);
-            return true;
+        default:  // a field's key is a character, passes through or is dropped
+            break;
         }
         break;
     }
     case QEvent::InputMethod:
-        if (edit && !edit->isReadOnly())
+        if (!edit->isReadOnly())
             return FilterInputText(edit, static_cast<QInputMethodEvent*>(event));
-        break;
-    case QEvent::FocusIn:
-        // Focus by Tab, by the program or by window activation selects the
-        // whole text, so that typing replaces it; a mouse click places the caret.
-        if (edit) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
-                edit->selectAll();
-        }
-        break;
-    case QEvent::ToolTip:
-        if (button && FilterButtonTip(button, static_cast<QHelpEvent*>(event)))
-            return true;
         break;
     default:
         break;

@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// What the main window's controls see of the keyboard, of input methods, of
-// focus and of tooltips, before the controls themselves: installed as the
-// event filter of each of them.
+// What a key press and an input method's text mean to the main window's
+// fields, carried out before the fields themselves see them: installed as
+// the event filter of each input field and result box. The buttons' keys
+// are Navigation's.
 #pragma once
 
 #include <QChar>

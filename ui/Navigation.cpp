@@ -4,6 +4,55 @@
 
 #include "Navigation.h"
 
+#include "KeyRoute.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class TButtonKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* button = static_cast<QAbstractButton*>(watched);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const TKeyTarget target =
+            qobject_cast<QRadioButton*>(button) ? TKeyTarget::RadioButton : TKeyTarget::PushButton;
+        const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), target});
+        switch (route.Action) {
+        case TKeyAction::Drop:
+            return true;
+        case TKeyAction::LeaveGroupForward:
+        case TKeyAction::LeaveGroupBackward:
+            LeaveRadioGroup(button, route.Action == TKeyAction::LeaveGroupForward);
+            return true;
+        case TKeyAction::Press:
+            static_cast<QPushButton*>(button)->click();
+            return true;
+        case TKeyAction::FocusNext:
+        case TKeyAction::FocusPrevious:
+            FocusSibling(button, route.Action == TKeyAction::FocusNext ? 1 : -1);
+            return true;
+        default:  // a button's key passes through
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void RouteButtonKeys(QAbstractButton* button)
+{
+    button->installEventFilter(new TButtonKeys(button));
+}
 
 void KeepTabStopOnChecked(QWidget* box)
 {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Keyboard focus among the buttons of a group box.
+// The buttons' keys, and the keyboard focus among the buttons of a group box.
 #pragma once
 
 #include <QRadioButton>
@@ -23,6 +23,13 @@ protected:
     bool hitButton(const QPoint& pos) const override;
     void focusInEvent(QFocusEvent* event) override;
 };
+
+// From now on, carries out what KeyRoute decides for a key pressed on button,
+// a push button or a radio button, before the button sees it: Enter presses
+// a push button, the arrow keys move to the next or previous button of its
+// group box, Tab and Shift+Tab on a radio button leave its group, and the
+// keys KeyRoute drops reach no button.
+void RouteButtonKeys(QAbstractButton* button);
 
 // Moves the focus from a radio button out of its group box, to the next or
 // previous tab stop outside it, whichever button of the group has the focus.

@@ -4,6 +4,8 @@
 
 #include "WindowStyle.h"
 
+#include "ButtonTips.h"
+
 #include <QPainter>
 #include <QStyleOption>
 

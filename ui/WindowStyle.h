@@ -7,11 +7,8 @@
 
 #include <QProxyStyle>
 
-// How long the mouse must rest on a button before its tooltip shows.
-constexpr int ToolTipDelay = 800;  // ms
-
 // The application's own style with two changes for this window: the
-// buttons' tooltip delay, and group boxes whose caption sits on the top
+// buttons' tooltip delay (ToolTipDelay, as the tips wait for it), and group boxes whose caption sits on the top
 // line of the frame, so that the controls placed just below the caption
 // lie inside the frame.
 class TWindowStyle : public QProxyStyle {

@@ -26,10 +26,11 @@ no renderer. Rendering needs rsvg-convert (Debian's librsvg2-bin).
 import os
 import subprocess
 
-# 48 and up for the desktop's icon theme; 16 to 40 as well for the Windows
-# executable's icon (ui/icons/make_ico.py), whose small views want pictures
-# drawn at their own size.
-SIZES = (16, 20, 24, 40, 48, 64, 128, 256)
+# 48 and up for the desktop's icon theme; 20 and 40 as well for the Windows
+# executable's icon (ui/icons/make_ico.py). Its 16, 24 and 32 px pictures are
+# pixel art drawn for their size (ui/icons/make_emblem.py): a smooth curve
+# rendered that small blurs into a blot with no edge.
+SIZES = (20, 40, 48, 64, 128, 256)
 
 # The colours of the 32 x 32 icon, from the VGA palette.
 BLACK = "#000000"

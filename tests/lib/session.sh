@@ -2,46 +2,76 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Sourced by the session scripts (tests/*-session).
+# Sourced by every script that runs a program on a display of its own: the
+# session entries (tests/*-session), tests/windows-dpi-run, .ci/package,
+# docs/make-screenshot and bench/startup. Each function says what it needs;
+# none changes the caller's shell options.
 
-# session_begin NAME: a scratch folder $work; on exit every process that
-# session_track took is ended, newest first, session_on_failure (when the
-# script defines it) speaks if the script failed, and $work goes.
+# session_begin NAME: a scratch folder $work, with XDG_RUNTIME_DIR in it. On
+# exit session_on_exit (when the script defines it) runs, every process that
+# session_track took is ended, newest first, and $work goes. Before it goes,
+# if the script failed, by any path, what the session wrote there is shown on
+# standard error, after how long the script failed: the program's output and
+# standard error ($work/out, $work/err) and every log ($work/*.log: the X
+# server's, the compositor's, the window manager's). An entry that ctest ends
+# for running past its time is killed outright, which no trap sees: a
+# watcher outside the script's process tree, which ctest's kill does not
+# reach, removes $work once the script is gone, whatever ended it.
 session_begin() {
     session_name=$1
     session_pids=()
+    session_started=$EPOCHREALTIME
     work=$(mktemp -d "${TMPDIR:-/tmp}/hopsumw-$1.XXXXXX")
     trap session_end EXIT
+    # The programs' runtime folder too, where Qt would otherwise make one of
+    # its own in /tmp that nobody removes.
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    (setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; rm -rf "$2"' \
+        session-watcher "$$" "$work" </dev/null >/dev/null 2>&1 &)
 }
 session_track() { session_pids+=("$1"); }
 session_end() {
     local status=$? i
+    if declare -F session_on_exit >/dev/null; then
+        session_on_exit || true
+    fi
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         [ -n "${session_pids[i]}" ] || continue
         kill "${session_pids[i]}" 2>/dev/null || true
         wait "${session_pids[i]}" 2>/dev/null || true
     done
-    if [ "$status" -ne 0 ] && declare -F session_on_failure >/dev/null; then
-        session_on_failure || true
+    if [ "$status" -ne 0 ]; then
+        session_show_output "$status" >&2 || true
     fi
     rm -rf "$work"
     exit "$status"
 }
 
-# session_fail MESSAGE: says MESSAGE, shows what the program printed on its
-# standard output and error ($work/out, $work/err) and fails.
+session_show_output() {
+    local started=${session_started/./} file
+    echo "$session_name: failed with status $1 after $(((${EPOCHREALTIME/./} - started) / 1000)) ms"
+    [ ! -e "$work/out" ] || { echo "--- program's output"; cat "$work/out"; }
+    [ ! -e "$work/err" ] || { echo "--- program's standard error"; cat "$work/err"; }
+    for file in "$work"/*.log; do
+        [ ! -e "$file" ] || { echo "--- ${file##*/}"; cat "$file"; }
+    done
+}
+
+# session_fail MESSAGE: says MESSAGE and fails (which shows the output).
 session_fail() {
     echo "$session_name: $1" >&2
-    echo "--- program's output" >&2; cat "$work/out" >&2
-    echo "--- program's standard error" >&2; cat "$work/err" >&2
     exit 1
 }
 
-# session_xvfb [OPTION...]: an Xvfb of its own, 1024x768x24 on a free
-# display (it writes the number to the file), no TCP; DISPLAY names it.
+# session_xvfb [OPTION...]: an Xvfb of its own, with one screen of
+# $session_screen (default 1024x768x24), on a free display (it writes the
+# number to the file), no TCP; DISPLAY names it. Each OPTION goes to Xvfb.
 session_xvfb() {
+    command -v Xvfb >/dev/null || { echo "$session_name: Xvfb is not installed" >&2; exit 1; }
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${session_screen:-1024x768x24}" -nolisten tcp "$@" \
+        >"$work/xvfb.log" 2>&1 &
     session_track $!
     exec 3>&-
     local _
@@ -49,13 +79,32 @@ session_xvfb() {
         [ -s "$work/display" ] && break
         sleep 0.1
     done
-    if [ ! -s "$work/display" ]; then
-        echo "$session_name: Xvfb did not start" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
+    [ -s "$work/display" ] || session_fail "Xvfb did not start"
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
+}
+
+# session_wait_window PID TITLE SECONDS [POLL]: waits up to SECONDS (whole
+# seconds), while PID runs, for a viewable window captioned TITLE on
+# $DISPLAY, looking every POLL seconds (default 0.05); its id is then in
+# $session_window. Otherwise returns 1 with the reason in $session_missed.
+# Needs xdotool.
+session_wait_window() {
+    local pid=$1 title=$2 until=$((${EPOCHREALTIME/./} + $3 * 1000000))
+    session_window=
+    while :; do
+        session_window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+        [ -z "$session_window" ] || return 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            session_missed="the program ended before its window \"$title\" appeared"
+            return 1
+        fi
+        if ((${EPOCHREALTIME/./} > until)); then
+            session_missed="no window \"$title\" within $3 s"
+            return 1
+        fi
+        sleep "${4:-0.05}"
+    done
 }
 
 # session_wait_line PID FILE LINE TENTHS: waits up to TENTHS tenths of a
@@ -64,14 +113,14 @@ session_xvfb() {
 session_wait_line() {
     local _
     for _ in $(seq "$4"); do
-        tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+        grep -qxF -- "$3" < <(tr -d '\r' <"$2") && return 0
         if ! kill -0 "$1" 2>/dev/null; then
             session_missed="the program ended before the $3"
             return 1
         fi
         sleep 0.1
     done
-    tr -d '\r' <"$2" | grep -qxF -- "$3" && return 0
+    grep -qxF -- "$3" < <(tr -d '\r' <"$2") && return 0
     session_missed="the session did not reach the $3"
     return 1
 }
@@ -106,3 +155,7 @@ session_check_transcript() {
         fi
     done < <(cat "${BASH_SOURCE[0]%/*}/session-transcript"; echo "drove: $2")
 }
+
+# Windows programs under wine: finding wine and making a fresh prefix.
+# (Still in each script that runs wine: .ci/windows, .ci/windows-setup-program,
+# cmake/wine-run, tests/windows-dpi-run, tests/windows-session.)

@@ -9,7 +9,8 @@
 # to nearest even:
 #   - texts with an exponent beyond the exact table of powers of ten: 10^k as
 #     the exact 10^(k mod 8) times one factor, nearest to 10^(8 * 2^j), for each
-#     higher bit j of k, the lowest first; a negative exponent divides by it;
+#     higher bit j of k, the lowest first (and for 10^41 the highest first
+#     too, to show that the order counts); a negative exponent divides by it;
 #   - the products with log2 e (nearest to it) of the arguments at the end of
 #     exp's domain.
 #
@@ -17,7 +18,7 @@
 from fractions import Fraction as F
 from decimal import Decimal, getcontext
 
-from rounding import extended, significand_and_exponent as split
+from rounding import extended, power_of_ten, significand_and_exponent as split
 
 
 def pattern(x):
@@ -31,25 +32,12 @@ def from_pattern(sign_exponent, significand):
     return -v if sign_exponent & 0x8000 else v
 
 
-FACTORS = [extended(F(10) ** (8 * 2**j)) for j in range(10)]
-
-
-def power_of_ten(k):
-    p = F(10 ** (k & 7))
-    k >>= 3
-    j = 0
-    while k:
-        if k & 1:
-            p = extended(p * FACTORS[j])
-        k >>= 1
-        j += 1
-    return p
-
-
 for digits, k in ((2, 38), (1, 33), (1, 4932)):
     value = extended(digits * power_of_ten(k))
     print("%de%d: %s, nearest to the decimal %s" % (digits, k, pattern(value), pattern(extended(digits * F(10) ** k))))
 print("1e-33: %s, nearest to the decimal %s" % (pattern(extended(1 / power_of_ten(33))), pattern(extended(F(1, 10**33)))))
+# 10^41 = 10 * 10^8 * 10^32: the order of the factors shows in the last bit.
+print("1e41: %s lowest factor first, %s highest first" % (pattern(power_of_ten(41)), pattern(power_of_ten(41, lowest_first=False))))
 
 getcontext().prec = 60
 log2e = extended(F(1 / Decimal(2).ln()))

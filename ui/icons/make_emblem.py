@@ -11,6 +11,10 @@
   hopsumw-32.png   the same pixels for the desktop's icon theme
   hopsumw-128.png  each pixel as a 4 x 4 block (nearest neighbour) for HiDPI docks
 
+and writes the 16 x 16 and 24 x 24 pictures drawn for their size,
+hopsumw-16.png and hopsumw-24.png, which the Windows executable's icon
+carries (make_ico.py).
+
 Run it from anywhere after changing the drawing; the outputs are committed.
 Only the standard library is used.
 """
@@ -43,6 +47,59 @@ def cone_half_width(y):
         return round(3 + 5.5 * (1 - (1 - t) ** 2))
     t = (y - widest) / (bottom - widest)
     return round(8.5 * (1 - t ** 1.6))
+
+
+# The small sizes Windows shows in lists, title bars and the taskbar, drawn
+# pixel by pixel for their size in the same palette and style: a black
+# outline closed round the cone, rows of bracts with shaded sides and olive
+# tips, a glint or two, the stem bending right and a leaf to its left. Scaled
+# down from the 32 x 32 picture they would lose the outline and turn to a
+# blot.
+SMALL_16 = [
+    "................",
+    "..kk.....oo.....",
+    ".kGGk...o.......",
+    "kGGgoooo........",
+    ".kkk..kkk.......",
+    "....kkGgGkk.....",
+    "...kGGGgGGGk....",
+    "..kggooggoogk...",
+    "..kGGyGGGgGGk...",
+    "..kGGgGGGgGGk...",
+    "..kooggooggok...",
+    "...kGGGgGyGk....",
+    "....kGGgGGk.....",
+    ".....koggk......",
+    "......kGk.......",
+    ".......k........",
+]
+
+SMALL_24 = [
+    "........................",
+    ".....kk.kk.....oo.......",
+    "....kGgkGgk...o.........",
+    "...kGGggggk..o..........",
+    "....kGgoooooo...........",
+    ".....kkggkk.o...........",
+    ".......kkkkkkk..........",
+    ".......kkGGgGGkk........",
+    "......kgGGGgGGygk.......",
+    ".....koggooggooggk......",
+    "....kgGGGgGGGgGGGgk.....",
+    "....kgGGygGGGgGGGgk.....",
+    "....kggooggooggoogk.....",
+    "....kGGgGGGgGGGgGGk.....",
+    "....kGGgGGGgGyGgGGk.....",
+    "....kooggooggooggok.....",
+    ".....kGGGgGGGgGGGk......",
+    "......kGGgyGGgGGk.......",
+    "......kooggooggok.......",
+    ".......kGGGgGGGk........",
+    "........kGGgGGk.........",
+    ".........koggk..........",
+    "..........kGk...........",
+    "...........k............",
+]
 
 
 def draw():
@@ -156,3 +213,5 @@ if __name__ == "__main__":
     write_xpm(g, os.path.join(here, "hopsumw.xpm"))
     write_png(g, 1, os.path.join(here, "hopsumw-32.png"))
     write_png(g, SCALE, os.path.join(here, "hopsumw-128.png"))
+    for name, grid in (("hopsumw-16.png", SMALL_16), ("hopsumw-24.png", SMALL_24)):
+        write_png([list(row) for row in grid], 1, os.path.join(here, name))

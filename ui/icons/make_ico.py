@@ -5,11 +5,12 @@
 # SPDX-License-Identifier: MIT
 
 """Writes hopsumw.ico, the Windows executable's icon, from the emblem's PNG
-pictures: hopsumw-32.png beside this script (the 16-colour 32 x 32 picture
-the windows use) and the other sizes Explorer and the taskbar ask for at
-100 to 200 % scale (16, 20, 24, 40, 48, 64 and 256), each rendered at its own
-size from the scalable drawing, packaging/icons/hopsumw-<size>.png, not
-shrunk from another picture. Each picture goes in as it is,
+pictures: the pixel art beside this script (hopsumw-32.png, the 16-colour
+32 x 32 picture the windows use, and hopsumw-16.png and hopsumw-24.png, drawn
+for their size by make_emblem.py) and the other sizes Explorer and the
+taskbar ask for at 100 to 200 % scale (20, 40, 48, 64 and 256), each rendered
+at its own size from the scalable drawing, packaging/icons/hopsumw-<size>.png,
+not shrunk from another picture. Each picture goes in as it is,
 PNG-compressed, which Windows reads from Vista on.
 
 Run it from anywhere after changing the pictures; the output is committed.
@@ -32,7 +33,7 @@ def png_size(data):
 
 def main():
     pictures = []
-    sources = [(HERE, "hopsumw-32.png")]
+    sources = [(HERE, name) for name in sorted(os.listdir(HERE))]
     sources += [(RENDERED, name) for name in sorted(os.listdir(RENDERED))]
     for folder, name in sources:
         match = re.fullmatch(r"hopsumw-(\d+)\.png", name)

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "DialogWindow.h"
+#include "BoxKeeper.h"
 
-#include "X11.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,41 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdint>
-
 namespace {
-
-#ifdef HOPSUMW_HAVE_XCB
-// The Motif window manager hints: flags, functions, decorations, input mode
-// and status, each a CARD32.
-constexpr std::uint32_t MotifFunctionsFlag = 1u << 0;
-constexpr std::uint32_t MotifDecorationsFlag = 1u << 1;
-constexpr std::uint32_t MotifFunctionMove = 1u << 2;
-constexpr std::uint32_t MotifFunctionClose = 1u << 5;
-constexpr std::uint32_t MotifDecorationBorder = 1u << 1;
-constexpr std::uint32_t MotifDecorationTitle = 1u << 3;
-constexpr std::uint32_t MotifDecorationMenu = 1u << 4;
-
-// Qt names the functions and decorations that its window flags ask for,
-// and a fixed-size box still gets resizing; this box may only be moved and
-// closed, and its frame has no resize handles, no minimize and no maximize
-// box.
-void SetMotifHints(xcb_connection_t* connection, xcb_window_t window)
-{
-    const xcb_atom_t atom = X11Atom(connection, "_MOTIF_WM_HINTS");
-    if (atom == XCB_ATOM_NONE)
-        return;
-    const std::uint32_t hints[5] = {
-        MotifFunctionsFlag | MotifDecorationsFlag,
-        MotifFunctionMove | MotifFunctionClose,
-        MotifDecorationBorder | MotifDecorationTitle | MotifDecorationMenu,
-        0,
-        0,
-    };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
-    xcb_flush(connection);
-}
-#endif
 
 // Takes a box out of the minimized, maximized and full-screen states.
 void Restore(QWidget* box)
@@ -115,16 +81,22 @@ void RestoreFromMinimized(QWidget* window)
 {
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-#ifdef HOPSUMW_HAVE_XCB
     // Qt may still count the window as normal when the window manager alone
     // minimized it, and activating a minimized window waits until it is
-    // mapped again; mapping it asks the window manager for it back, and a
-    // window on the screen takes no notice.
-    if (xcb_connection_t* connection = X11Connection(); connection && window->isVisible()) {
-        xcb_map_window(connection, xcb_window_t(window->winId()));
-        xcb_flush(connection);
-    }
-#endif
+    // shown again.
+    AskToShowAgain(window);
+}
+
+void HandFocusBack(QWidget* window)
+{
+    if (!window)
+        return;
+    RestoreFromMinimized(window);
+    window->activateWindow();
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
+        if (window && window->isVisible() && !QApplication::activeModalWidget())
+            window->activateWindow();
+    });
 }
 
 void ShowModal(QDialog* box, std::function<void()> closed)
@@ -172,9 +144,8 @@ void KeepOnScreen(QDialog* box, QWidget* owner)
     box->winId();  // the native window, for its transient parent and hints
     if (ownerWindow && ownerWindow->windowHandle())
         box->windowHandle()->setTransientParent(ownerWindow->windowHandle());
-#ifdef HOPSUMW_HAVE_XCB
-    if (xcb_connection_t* connection = X11Connection())
-        SetMotifHints(connection, xcb_window_t(box->winId()));
-#endif
+    // This box may only be moved and closed: its frame has no resize
+    // handles, no minimize and no maximize box.
+    AskForMoveAndCloseOnly(box);
 #endif
 }

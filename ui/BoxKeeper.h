@@ -48,3 +48,14 @@ void KeepOnScreen(QDialog* box, QWidget* owner);
 // window manager minimized it; its other states (maximized) stay. A window
 // that is not minimized is left as it is.
 void RestoreFromMinimized(QWidget* window);
+
+// Once a modal box has closed, hands the keyboard back to window, the one it
+// was opened from, with or without a window manager to hand it over: a box
+// does not hand the activation back by itself. The window comes back from
+// being minimized, should it have been minimized while the box was open, and
+// is activated at once, and once more when the event loop has dealt with the
+// box's hiding: until then the box may still hold the focus and, as the
+// window's transient, make the window count as active already. The second
+// time only while the window is visible and no other modal box is open.
+// Nothing for no window.
+void HandFocusBack(QWidget* window);

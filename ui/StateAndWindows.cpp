@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "CalculatorState.h"
+#include "StateAndWindows.h"
 
 calc::Real48 TotalIBU;
 bool MetricUnits = false;

@@ -26,7 +26,10 @@ class TTextScale;
 
 // The main window's frame: its top-left corner at position, in the screen's
 // own pixels and not scaled, and as large as designed (at 96 DPI) at the
-// window's text scale. Places and sizes the window so at once, in Qt's
+// window's text scale. Where that frame would run past the screen's
+// available area, it moves up and left just enough to lie inside it, and
+// where it is larger than that area, it starts at the area's top-left
+// corner and is cut to the area's size. Places and sizes the window so at once, in Qt's
 // pixels; on X11 it is placed again in the screen's own when it is shown,
 // and its client area is fitted once, when the frame is first known, so that
 // the frame covers the designed size exactly. In a browser the position is
