@@ -780,6 +780,24 @@ async function offlineSession(browser, base, consoleLines) {
 }
 
 async function phoneSession(browser, base, consoleLines) {
+    // The narrowest and the widest of the usual phones: the whole window shown.
+    await step('narrow', async () => {
+        const seen = [];
+        for (const width of [360, 414]) {
+            const narrow = await browser.newContext({
+                viewport: { width, height: 800 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+            const page = await open(narrow, base, consoleLines);
+            const s = await probe(page);
+            const frame = s.windows.find((w) => w.name === 'IBU_Calculator').frame;
+            const view = await page.evaluate(() => [visualViewport.width, visualViewport.scale, visualViewport.offsetLeft]);
+            check(view[2] === 0 && frame.x >= 0 && frame.x + frame.w <= view[0] + 0.5,
+                  `the whole window on a ${width} px screen`, { view, frame });
+            seen.push(`${width} px at scale ${view[1].toFixed(3)}`);
+            await narrow.close();
+        }
+        ok(`narrow screens: the whole window on ${seen.join(' and ')}`);
+    });
+
     await step('phone', async () => {
         const phone = await browser.newContext({
             viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -799,6 +817,12 @@ async function phoneSession(browser, base, consoleLines) {
               && main.frame.y + main.frame.h <= view.height + 0.5, 'the whole window in the 390 px screen',
               { view, frame: main.frame });
         check(view.zoomable, 'the user may zoom');
+        // Crisp: the canvas holds a device pixel for every one it covers.
+        const backing = await page.evaluate(() => {
+            const c = document.querySelector('canvas');
+            return [c.width, c.getBoundingClientRect().width * devicePixelRatio * visualViewport.scale];
+        });
+        check(Math.abs(backing[0] - backing[1]) <= 2, 'the scaled canvas at the device\'s pixels', backing);
         const shot = path.join(scratch, 'phone.png');
         await page.screenshot({ path: shot });
         // A tap on a field focuses it; a tap on a button presses it.
