@@ -308,6 +308,7 @@ void tst_ParseField::environmentIsRestored()
     QFETCH(bool, software);
     QFETCH(int, rounding);
     auto parse = [software](const char* text) {
+        Q_UNUSED(software);  // without the x87, there is one type to parse with
 #if HOPSUMW_HAVE_X87
         if (!software)
             return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<long double>(text))));
@@ -318,7 +319,9 @@ void tst_ParseField::environmentIsRestored()
     QStringList got, flagsAfter, roundingAfter;
     for (const char* text : texts) {
         std::fesetround(rounding);
+#ifdef FE_INEXACT  // WebAssembly has no floating-point flags
         std::feraiseexcept(FE_INEXACT);
+#endif
         got << parse(text);
         flagsAfter << QString::number(std::fetestexcept(FE_ALL_EXCEPT));
         roundingAfter << QString::number(std::fegetround());
