@@ -56,10 +56,25 @@ endforeach()
 configure_file("${SOURCE}/packaging/web/sw.js.in" "${OUT}/sw.js" @ONLY)
 list(APPEND names sw.js)
 
-# The licences, as the Windows zip carries them, and the font's.
-file(COPY_FILE "${SOURCE}/LICENSE" "${OUT}/LICENSE")
-file(COPY "${LICENSES}/" DESTINATION "${OUT}/licenses")
-file(COPY_FILE "${FONT_COPYRIGHT}" "${OUT}/licenses/LiberationSans-debian-copyright")
+# The licences, as the Windows zip carries them, and the font's, each named
+# .txt, so that a browser shows it as text rather than offering to save it.
+function(hopsumw_web_text from to)
+    if(NOT to MATCHES "\\.txt$")
+        string(APPEND to ".txt")
+    endif()
+    file(COPY_FILE "${from}" "${to}")
+endfunction()
+hopsumw_web_text("${SOURCE}/LICENSE" "${OUT}/LICENSE")
+file(GLOB_RECURSE licences RELATIVE "${LICENSES}" "${LICENSES}/*")
+if(NOT licences)
+    message(FATAL_ERROR "web-page.cmake: no licence texts in ${LICENSES}")
+endif()
+foreach(licence IN LISTS licences)
+    get_filename_component(sub "${OUT}/licenses/${licence}" DIRECTORY)
+    file(MAKE_DIRECTORY "${sub}")
+    hopsumw_web_text("${LICENSES}/${licence}" "${OUT}/licenses/${licence}")
+endforeach()
+hopsumw_web_text("${FONT_COPYRIGHT}" "${OUT}/licenses/LiberationSans-debian-copyright")
 
 # Compressed copies of the files that gain by it: gzip's best, without the
 # file's name and time (the same bytes from the same build), and brotli's.
@@ -76,3 +91,10 @@ foreach(name IN LISTS names)
         execute_process(COMMAND "${BROTLI}" -q 11 -k "${OUT}/${name}" COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()
+
+# Files a server reads, none to run (emcc makes the wasm executable), and
+# folders it may enter, whatever the umask.
+file(GLOB_RECURSE web_files "${OUT}/*")
+file(CHMOD ${web_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD "${OUT}" "${OUT}/licenses" "${OUT}/licenses/Qt" DIRECTORY_PERMISSIONS
+     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -13,8 +13,9 @@
 #   manifest.json, sw.js            the web-app manifest and the service
 #                                   worker that keeps the page for offline use
 #   *.gz, *.br                      compressed copies of the large files
-#   LICENSE, licenses/              the program's licence; Qt's, GMP's, MPFR's
-#                                   and the font's, with SOURCES
+#   LICENSE.txt, licenses/          the program's licence; Qt's, GMP's, MPFR's
+#                                   and the font's, with SOURCES.txt, all named
+#                                   .txt for browsers to show
 # `cpack` in that build gives hopsumw-<version>-web.zip of the same folder.
 find_program(HOPSUMW_GZIP gzip REQUIRED)
 find_program(HOPSUMW_BROTLI brotli)

@@ -11,10 +11,12 @@
 #   styles/qwindowsvistastyle.dll  beside the program
 #   libgmp-10.dll, libmpfr-6.dll exp and ln
 #   libstdc++, libgcc, libwinpthread  the MinGW runtime
-#   LICENSE                      the program's licence
+#   README.txt                   the users' README as plain text
+#   LICENSE.txt                  the program's licence
 #   licenses/                    Qt's, GMP's and MPFR's licence texts, and
-#                                SOURCES, the Debian source packages the
+#                                SOURCES.txt, the Debian source packages the
 #                                libraries were built from
+# Every text file has a .txt name and CRLF line ends.
 # Qt, GMP and MPFR are under the LGPL; their sources are Debian's packages of
 # the versions SOURCES names.
 
@@ -59,18 +61,32 @@ if(CMAKE_STRIP)
         endif()")
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-install(DIRECTORY "${HOPSUMW_WINDOWS_SYSROOT}/licenses/" DESTINATION licenses)
+# The licences as text files of Windows' own kind (cmake/windows-licences.cmake).
+set(HOPSUMW_LICENCE_TEXTS "${PROJECT_BINARY_DIR}/windows-licences")
+file(GLOB_RECURSE hopsumw_sysroot_licences "${HOPSUMW_WINDOWS_SYSROOT}/licenses/*")
+add_custom_command(OUTPUT "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt"
+    COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DLICENSES=${HOPSUMW_WINDOWS_SYSROOT}/licenses -DOUT=${HOPSUMW_LICENCE_TEXTS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-licences.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${hopsumw_sysroot_licences}
+            ${PROJECT_SOURCE_DIR}/cmake/windows-licences.cmake
+    VERBATIM)
+install(FILES "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt" DESTINATION .)
+install(DIRECTORY "${HOPSUMW_LICENCE_TEXTS}/licenses/" DESTINATION licenses)
 
-# The users' README, told for Windows, with CRLF line ends.
+# The users' README, told for Windows, as plain text (cmake/windows-readme).
+find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(HOPSUMW_README_TXT "${PROJECT_BINARY_DIR}/README.txt")
 add_custom_command(OUTPUT "${HOPSUMW_README_TXT}"
-    COMMAND "${CMAKE_COMMAND}" -DIN=${HOPSUMW_USER_README}
-            -DOUT=${HOPSUMW_README_TXT} -P ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/windows-readme
+            ${HOPSUMW_USER_README}
+            ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md ${HOPSUMW_README_TXT}
     DEPENDS ${HOPSUMW_USER_README}
-            ${PROJECT_SOURCE_DIR}/cmake/windows-readme.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/windows/README.windows.md
+            ${PROJECT_SOURCE_DIR}/cmake/windows-readme
     VERBATIM)
-add_custom_target(hopsumw_readme_txt ALL DEPENDS "${HOPSUMW_README_TXT}")
+add_custom_target(hopsumw_release_texts ALL
+    DEPENDS "${HOPSUMW_README_TXT}" "${HOPSUMW_LICENCE_TEXTS}/LICENSE.txt")
 install(FILES "${HOPSUMW_README_TXT}" DESTINATION .)
 
 set(CPACK_PACKAGE_NAME hopsumw)
@@ -99,7 +115,8 @@ file(READ "${PROJECT_SOURCE_DIR}/LICENSE" hopsumw_licence)
 string(APPEND hopsumw_licence "
 HOPSUMW comes with Qt, GMP and MPFR, which are under the GNU Lesser General
 Public License. Their licence texts are in the licenses folder of the
-installed program, with SOURCES, which names the sources they were built from.
+installed program, with SOURCES.txt, which names the sources they were built
+from.
 ")
 # The page wraps each line to its own width: a line break inside a paragraph
 # would break the line a second time, so each paragraph becomes one line.
@@ -122,6 +139,36 @@ set(CPACK_HOPSUMW_DESCRIBE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/windows-describe"
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-sign-staged.cmake"
                             "${PROJECT_SOURCE_DIR}/cmake/windows-setup-files.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-signed-report.cmake")
+
+# The same bytes from any clone, built anywhere at any time. Every time the
+# packages carry is SOURCE_DATE_EPOCH, which cpack's caller may set and which
+# is otherwise the changelog's date (cmake/windows-cpack-options.cmake sets it
+# for cpack):
+# - strip, run by cpack, writes it as each PE file's time stamp, and the
+#   linker writes it into the build's own hopsumw.exe;
+# - the staged files are given it as their times, and fixed modes
+#   (cmake/windows-stage-times.cmake), which the zip and makensis store.
+# Every program and DLL, the setup program and its uninstaller take the form
+# that signing and taking the signature off gives back (padded, with their
+# checksum: cmake/windows-stage-pe.cmake and cmake/sign-windows run
+# cmake/windows-pe-normalise). The zip's entries and the setup program's
+# files are in name order (cmake/windows-zip-order.cmake,
+# cmake/windows-setup-order.cmake), not in the order a file system lists a
+# folder.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(HOPSUMW_WINDOWS_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    set(HOPSUMW_WINDOWS_EPOCH "${HOPSUMW_CHANGELOG_EPOCH}")
+endif()
+set_property(TARGET hopsumw PROPERTY CXX_LINKER_LAUNCHER
+             "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${HOPSUMW_WINDOWS_EPOCH})
+set(CPACK_HOPSUMW_SOURCE_DATE_EPOCH "${HOPSUMW_CHANGELOG_EPOCH}")
+set(CPACK_HOPSUMW_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_HOPSUMW_PE_NORMALISE "${PROJECT_SOURCE_DIR}/cmake/windows-pe-normalise")
+list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-pe.cmake")
+list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-stage-times.cmake"
+                                    "${PROJECT_SOURCE_DIR}/cmake/windows-setup-order.cmake")
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-zip-order.cmake")
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
 endif()

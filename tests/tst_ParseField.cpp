@@ -304,14 +304,14 @@ void tst_ParseField::environmentIsRestored_data()
 
 void tst_ParseField::environmentIsRestored()
 {
-    const bool roundingModes = RoundingModesWork();
     QFETCH(bool, software);
     QFETCH(int, rounding);
     auto parse = [software](const char* text) {
-        Q_UNUSED(software);  // without the x87, there is one type to parse with
 #if HOPSUMW_HAVE_X87
         if (!software)
             return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<long double>(text))));
+#else
+        Q_UNUSED(software);  // every row is the software type's where there is no x87
 #endif
         return testvalues::Hex(calc::FromBits(calc::BitsOf(calc::ParseField<calc::SoftExtended>(text))));
     };
@@ -319,7 +319,7 @@ void tst_ParseField::environmentIsRestored()
     QStringList got, flagsAfter, roundingAfter;
     for (const char* text : texts) {
         std::fesetround(rounding);
-#ifdef FE_INEXACT  // WebAssembly has no floating-point flags
+#ifndef HOPSUMW_NO_FP_EXCEPTIONS
         std::feraiseexcept(FE_INEXACT);
 #endif
         got << parse(text);
@@ -333,11 +333,11 @@ void tst_ParseField::environmentIsRestored()
     // upward would end too, that nearest 0.7 below it. The overflow gives 0.
     QCOMPARE(got, QStringList({testvalues::Hex(Nearest("0.1")), testvalues::Hex(Nearest("0.7")),
                                QStringLiteral("4087 92EFD1B8D0CF37BE"), QStringLiteral("0000 0000000000000000")}));
-    const auto count = static_cast<qsizetype>(std::size(texts));
-    QCOMPARE(flagsAfter, QStringList(count, QStringLiteral("0")));
-    if (!roundingModes)
+    if (rounding != FE_TONEAREST && !RoundingModesWork())
         QSKIP("the results were checked; this target has no rounding mode but to nearest, "
               "so none of the caller's can be kept");
+    const auto count = static_cast<qsizetype>(std::size(texts));
+    QCOMPARE(flagsAfter, QStringList(count, QStringLiteral("0")));
     QCOMPARE(roundingAfter, QStringList(count, QString::number(rounding)));
 }
 

@@ -156,6 +156,71 @@ session_check_transcript() {
     done < <(cat "${BASH_SOURCE[0]%/*}/session-transcript"; echo "drove: $2")
 }
 
-# Windows programs under wine: finding wine and making a fresh prefix.
-# (Still in each script that runs wine: .ci/windows, .ci/windows-setup-program,
-# cmake/wine-run, tests/windows-dpi-run, tests/windows-session.)
+# --- Wine ------------------------------------------------------------------
+# Sourced also by the scripts that run Windows programs: cmake/wine-run,
+# tests/windows-dpi-run, tests/windows-session, .ci/windows and
+# .ci/windows-setup-program.
+
+# pe_unsigned FILE COPY: COPY is the Windows program or DLL FILE without its
+# signature (osslsigncode remove-signature), or FILE itself when unsigned.
+pe_unsigned() {
+    local said
+    rm -f "$2"
+    said=$(osslsigncode verify -in "$1" 2>&1 || true)
+    if grep -q "No signature found" <<<"$said"; then
+        cp "$1" "$2"
+    else
+        osslsigncode remove-signature -in "$1" -out "$2" >/dev/null
+    fi
+}
+
+# wine_find: $wine and $wineserver name Debian's wine64 and its server, on
+# PATH or where the wine64 package puts them; returns 127, saying what to
+# install, when there is none.
+wine_find() {
+    wine=$(command -v wine64 2>/dev/null || true)
+    [ -n "$wine" ] || wine=/usr/lib/wine/wine64
+    if [ ! -x "$wine" ]; then
+        echo "wine64 is missing (scripts/setup wine64)" >&2
+        return 127
+    fi
+    wineserver=$(command -v wineserver 2>/dev/null || true)
+    [ -n "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver64
+}
+
+# wine_home DIR: HOME and the XDG folders in DIR, which is made, with a
+# Desktop folder of its own. Wine takes a prefix's Desktop, and its other
+# shell folders, from the home folder (the home folder itself when it has no
+# Desktop), so that nothing in the user's own home folder, a shortcut on the
+# desktop or a wine setting, reaches a run that called this.
+wine_home() {
+    mkdir -p "$1/Desktop" "$1/.config" "$1/.local/share" "$1/.cache"
+    HOME=$(cd "$1" && pwd)
+    XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+    export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    unset XDG_DESKTOP_DIR
+}
+
+# wine_use DIR: wine runs in the prefix DIR (WINEPREFIX), with its messages
+# off (WINEDEBUG), no Mono or Gecko to install and no menu entries or file
+# associations on the Unix desktop (WINEDLLOVERRIDES), unless the caller set
+# those two.
+wine_use() {
+    WINEPREFIX=$1
+    WINEDEBUG=${WINEDEBUG:--all}
+    WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+    export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+}
+
+# wine_prefix DIR: a fresh wine prefix made in DIR, used as wine_use says.
+# Needs wine_find; returns 1 when wineboot made no prefix.
+wine_prefix() {
+    wine_use "$1"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$wine" wineboot --init >/dev/null 2>&1 || true
+    "$wineserver" -w 2>/dev/null || true
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "wine made no prefix in $WINEPREFIX" >&2
+        return 1
+    fi
+}
