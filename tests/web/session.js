@@ -609,7 +609,8 @@ async function desktopSession(browser, base, consoleLines) {
         const again = state.windows.find((w) => w.name === 'AboutBox').frame;
         equal([again.x, again.y], [moved.x, moved.y], 'the box comes back where it was left');
         await page.keyboard.press('Space');
-        state = await waitFor(page, 'Space closes the About box', (s) => s.modal === '');
+        state = await waitFor(page, 'Space closes the About box',
+                              (s) => s.modal === '' && s.active === 'IBU_Calculator');
         await click(page, state, 'ResetButton');
         ok('About: modal, Escape ignored, Enter and Space close, the place kept, the window goes on');
     });
@@ -722,6 +723,26 @@ async function desktopSession(browser, base, consoleLines) {
         equal(canvas[0], canvas[1] * 2, 'the canvas drawn at twice its CSS size');
         await hiDpi.close();
         ok('DPR 2: the canvas at device pixels; edit boxes, buttons and captions at their places');
+    });
+
+    // The browser's zoom: at 150 % the page has two thirds of the CSS pixels,
+    // each of one and a half device pixels; the window keeps its CSS size
+    // and is drawn anew at the finer pixels.
+    await step('zoom', async () => {
+        const zoomed = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+        const page4 = await open(zoomed, base, consoleLines);
+        const cdp = await zoomed.newCDPSession(page4);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 683, height: 512, deviceScaleFactor: 1.5, mobile: false });
+        await page4.waitForFunction(() => {
+            const c = document.querySelector('canvas');
+            return devicePixelRatio === 1.5 && Math.abs(c.width - c.getBoundingClientRect().width * 1.5) <= 1;
+        }, null, { timeout: 5000 });
+        const s = await probe(page4);
+        const frame = s.windows.find((w) => w.name === 'IBU_Calculator').frame;
+        equal([frame.x, frame.y, frame.w, frame.h], [0, 0, 520, 375], 'the window at 150 %, in CSS pixels');
+        await zoomed.close();
+        ok('zoom 150 %: the window keeps its CSS size, the canvas drawn at 1.5 device pixels each');
     });
 
     // Exit, and the page it leaves.
