@@ -6,6 +6,7 @@
 
 #include "About.h"
 #include "BoxKeeper.h"
+#include "Browser.h"
 #include "IBU_Calculator.h"
 #include "StateAndWindows.h"
 #include "WindowSystem.h"
@@ -131,6 +132,9 @@ int& StartUp(char** argv)
     static char fallbackName[] = "hopsumw";
     ProgramArguments[0] = argv && argv[0] ? argv[0] : fallbackName;
     ProgramArgumentCount = 1;
+#ifdef Q_OS_WASM
+    PrepareForPage();
+#endif
     HoldStandardError();
     MessageHandlerBefore = qInstallMessageHandler(StartUpMessage);
     return ProgramArgumentCount;
@@ -155,7 +159,16 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(StartUp(argc > 0 ? argv : nullptr), ProgramArguments)
 {
     StartedUp();
+#ifdef Q_OS_WASM
+    // Emscripten names every program "this.program"; the program is the
+    // script the page loads.
+    setApplicationName(ApplicationTitle(QStringLiteral(HOPSUMW_PROGRAM_FILE)));
+    LoadPageFont();
+    // The page, not the program, goes on once the window has closed.
+    connect(this, &QGuiApplication::lastWindowClosed, this, &AnnouncePageEnd);
+#else
     setApplicationName(ApplicationTitle(applicationFilePath()));
+#endif
     setWindowIcon(EmblemIcon());
 }
 
@@ -164,13 +177,27 @@ void TApplication::ShowError(const std::exception& error)
     // Errors arise in the main window's handlers; the box belongs to the
     // active window, or to the main window when none is active.
     const QPointer<QWidget> opener = activeWindow() ? activeWindow() : IBU_Calculator;
-    QMessageBox box(QMessageBox::Critical, applicationName(),
-                    QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, opener);
+    const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
+    // The window the error arose in gets the keyboard back.
+    const auto closed = [opener] { HandFocusBack(opener); };
+#ifdef Q_OS_WASM
+    // The handler has ended before the box closes. One box serves every
+    // error, as only one can be open; it goes with its owner.
+    static QPointer<QMessageBox> box;
+    if (!box || box->parentWidget() != opener.data()) {
+        delete box;
+        box = new QMessageBox(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok, opener);
+        box->setObjectName(QStringLiteral("ErrorBox"));
+    }
+    box->setText(text);
+    ShowModal(box, closed);
+#else
+    QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok, opener);
     box.setObjectName(QStringLiteral("ErrorBox"));
     KeepOnScreen(&box, opener);
     box.exec();
-    // The window the error arose in gets the keyboard back.
-    HandFocusBack(opener);
+    closed();
+#endif
 }
 
 void TApplication::CreateForms()
@@ -186,11 +213,19 @@ void TApplication::ShowMainForm()
 {
     // Whatever state the desktop asked for, the window opens as laid out.
     IBU_Calculator->setWindowState(Qt::WindowNoState);
+#ifdef Q_OS_WASM
+    // Qt for WebAssembly would show it full screen, filling the page.
+    IBU_Calculator->setVisible(true);
+#else
     IBU_Calculator->show();
+#endif
     // A program started by the user takes the keyboard, even on a desktop
     // with no window manager to hand it over; otherwise the first click in
     // the window would activate it and move the focus as activation does.
     IBU_Calculator->activateWindow();
+#ifdef Q_OS_WASM
+    ShowInPage(IBU_Calculator);
+#endif
 }
 
 void TApplication::DestroyForms()

@@ -99,8 +99,40 @@ void HandFocusBack(QWidget* window)
     });
 }
 
+void ShowModal(QDialog* box, std::function<void()> closed)
+{
+#ifdef Q_OS_WASM
+    box->setWindowModality(Qt::ApplicationModal);
+    // A click on a window the box blocks activates that window in a
+    // browser, and the box would lose the keyboard: the box takes it back.
+    const QMetaObject::Connection keeper = QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* window) {
+            if (box->isVisible() && window != box->windowHandle()
+                && QApplication::activeModalWidget() == box)
+                box->activateWindow();
+        });
+    QObject::connect(
+        box, &QDialog::finished, box,
+        [keeper, closed = std::move(closed)](int) {
+            QObject::disconnect(keeper);
+            closed();
+        },
+        Qt::SingleShotConnection);
+    box->show();
+    // No window manager activates a window shown in a browser.
+    box->activateWindow();
+#else
+    box->exec();
+    closed();
+#endif
+}
+
 void KeepOnScreen(QDialog* box, QWidget* owner)
 {
+#ifdef Q_OS_WASM
+    Q_UNUSED(box);
+    Q_UNUSED(owner);
+#else
     QWidget* ownerWindow = owner ? owner->window() : nullptr;
     if (ownerWindow == box)
         ownerWindow = nullptr;
@@ -115,4 +147,5 @@ void KeepOnScreen(QDialog* box, QWidget* owner)
     // This box may only be moved and closed: its frame has no resize
     // handles, no minimize and no maximize box.
     AskForMoveAndCloseOnly(box);
+#endif
 }

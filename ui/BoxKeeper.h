@@ -8,8 +8,20 @@
 // answer to.
 #pragma once
 
+#include <QtGlobal>
+
+#include <functional>
+
 class QDialog;
 class QWidget;
+
+// Shows box modally and runs closed once it has closed. On the desktop the
+// box runs an event loop of its own, and closed runs before this returns.
+// In a browser no code may wait inside an event for the user: the box is
+// shown application modal, this returns at once, and closed runs when the
+// box is done. Either way every other window of the program takes no input
+// while the box is open.
+void ShowModal(QDialog* box, std::function<void()> closed);
 
 // Called before the box is shown. Asks the window system for a dialog frame
 // that offers neither minimizing nor maximizing, transient for the owner's
@@ -26,6 +38,10 @@ class QWidget;
 // maximizing is undone; Qt's own window decoration still draws a minimize
 // and a maximize button, and a surface the compositor has minimized cannot
 // be asked back there.
+// In a browser the page is the screen, and nothing minimizes or maximizes a
+// box: nothing is done there. Asking for the box's native window would make
+// every widget of its owner native, and a browser draws each as a window of
+// its own.
 void KeepOnScreen(QDialog* box, QWidget* owner);
 
 // Brings a window back from being minimized, whether the program or the

@@ -84,7 +84,15 @@ protected:
     void Done()
     {
         Waiting = false;
+#ifdef Q_OS_WASM
+        // In a browser the program's event loop is entered once and never
+        // left, so a deletion posted before it was entered (the main
+        // window's first show) would wait for ever, and the loop would spin
+        // on it. The wait stays, idle, until its window goes.
+        Window->removeEventFilter(this);
+#else
         deleteLater();
+#endif
     }
 
     void WatchAnnouncements()
@@ -226,6 +234,10 @@ protected:
 
 void KeepOuterFrame(QWidget* window, QPoint position, QSize designed, const TTextScale& scale)
 {
+#ifdef Q_OS_WASM
+    // In a browser the page is the screen, and the window sits at its top left.
+    position = QPoint(0, 0);
+#endif
     new TOuterFrameKeeper(window, position, designed, scale);
 }
 

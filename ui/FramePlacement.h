@@ -32,7 +32,8 @@ class TTextScale;
 // corner and is cut to the area's size. Places and sizes the window so at once, in Qt's
 // pixels; on X11 it is placed again in the screen's own when it is shown,
 // and its client area is fitted once, when the frame is first known, so that
-// the frame covers the designed size exactly.
+// the frame covers the designed size exactly. In a browser the position is
+// the page's top left, whatever is asked.
 void KeepOuterFrame(QWidget* window, QPoint position, QSize designed, const TTextScale& scale);
 
 // The About box's frame, centred on its screen. For the first show of a

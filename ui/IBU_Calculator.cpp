@@ -385,14 +385,20 @@ void TIBU_Calculator::ResetButtonClick()
     EditQuantity->setFocus();
 }
 
+// The focus step runs once the box has closed: before this returns on the
+// desktop, later in a browser.
 void TIBU_Calculator::AboutButtonClick()
 {
-    if (AboutBox) {
-        AboutBox->exec();
-        HandFocusBack(this);
-    }
-    if (!AllFieldsFilled())
-        EditQuantity->setFocus();
+    const auto closed = [this] {
+        if (AboutBox)
+            HandFocusBack(this);
+        if (!AllFieldsFilled())
+            EditQuantity->setFocus();
+    };
+    if (AboutBox)
+        ShowModal(AboutBox, closed);
+    else
+        closed();
 }
 
 void TIBU_Calculator::ExitButtonClick()

@@ -4,6 +4,7 @@
 
 #include "InputFilter.h"
 
+#include "Browser.h"
 #include "KeyRoute.h"
 
 #include <QEvent>
@@ -39,6 +40,19 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         // KeyRoute decides what the key means to the field; it is carried out here.
         auto* key = static_cast<QKeyEvent*>(event);
+#ifdef Q_OS_WASM
+        // A browser has its own paste, and the page its own clipboard.
+        if (edit && !edit->isReadOnly()) {
+            if (IsBrowserPaste(key)) {
+                edit->paste();
+                return true;
+            }
+            if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier) {
+                PasteBrowserClipboard(edit);
+                return true;
+            }
+        }
+#endif
         const TKeyRoute route = KeyRoute({key->key(), key->modifiers(), key->text(), KeyTarget(edit)});
         switch (route.Action) {
         case TKeyAction::Character:
